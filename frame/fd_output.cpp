@@ -1,0 +1,153 @@
+// File and spooler output over POSIX descriptors.
+#include "fd_output.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace frame {
+
+fd_streambuf::fd_streambuf(int fd) : fd_(fd) { setp(buffer_, buffer_ + sizeof buffer_); }
+
+fd_streambuf::~fd_streambuf() { close(); }
+
+bool fd_streambuf::write_all(const char* data, size_t size)
+{
+    while (size > 0) {
+        ssize_t n = ::write(fd_, data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            failed_ = true;
+            return false;
+        }
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool fd_streambuf::flush_buffer()
+{
+    if (fd_ < 0 || failed_)
+        return false;
+    bool ok = write_all(pbase(), static_cast<size_t>(pptr() - pbase()));
+    setp(buffer_, buffer_ + sizeof buffer_);
+    return ok;
+}
+
+fd_streambuf::int_type fd_streambuf::overflow(int_type c)
+{
+    if (!flush_buffer())
+        return traits_type::eof();
+    if (!traits_type::eq_int_type(c, traits_type::eof())) {
+        *pptr() = traits_type::to_char_type(c);
+        pbump(1);
+    }
+    return traits_type::not_eof(c);
+}
+
+std::streamsize fd_streambuf::xsputn(const char* s, std::streamsize n)
+{
+    std::streamsize room = epptr() - pptr();
+    if (n <= room) {
+        std::memcpy(pptr(), s, static_cast<size_t>(n));
+        pbump(static_cast<int>(n));
+        return n;
+    }
+    if (!flush_buffer() || !write_all(s, static_cast<size_t>(n)))
+        return 0;
+    return n;
+}
+
+int fd_streambuf::sync() { return flush_buffer() ? 0 : -1; }
+
+bool fd_streambuf::close()
+{
+    if (fd_ < 0)
+        return !failed_;
+    flush_buffer();
+    if (::close(fd_) != 0)
+        failed_ = true;
+    fd_ = -1;
+    return !failed_;
+}
+
+namespace {
+
+class file_sink final : public report_sink {
+public:
+    explicit file_sink(int fd) : buf_(fd), stream_(&buf_) {}
+    std::ostream& stream() override { return stream_; }
+    bool close() override { return buf_.close() && !stream_.bad(); }
+
+private:
+    fd_streambuf buf_;
+    std::ostream stream_;
+};
+
+class printer_sink final : public report_sink {
+public:
+    printer_sink(int fd, pid_t pid) : buf_(fd), stream_(&buf_), pid_(pid) {}
+    ~printer_sink() override { close(); }
+    std::ostream& stream() override { return stream_; }
+    bool close() override
+    {
+        bool ok = buf_.close() && !stream_.bad();
+        if (pid_ > 0) {
+            int status = 0;
+            while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+            }
+            pid_ = -1;
+            ok_status_ = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        }
+        return ok && ok_status_;
+    }
+
+private:
+    fd_streambuf buf_;
+    std::ostream stream_;
+    pid_t pid_;
+    bool ok_status_ = true;
+};
+
+}  // namespace
+
+create_result create_new_file(const std::string& path, std::unique_ptr<report_sink>& sink)
+{
+    // O_EXCL refuses any entry already there, even one that cannot be read
+    // or a dangling link, so an existing file is never truncated.
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return errno == EEXIST ? create_result::exists : create_result::failed;
+    sink = std::make_unique<file_sink>(fd);
+    return create_result::created;
+}
+
+std::unique_ptr<report_sink> start_printer()
+{
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0)
+        return nullptr;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[0], STDIN_FILENO);
+    char name[] = "lpr";
+    char* argv[] = {name, nullptr};
+    pid_t pid = -1;
+    int rc = posix_spawnp(&pid, name, &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[0]);
+    if (rc != 0) {
+        ::close(fds[1]);
+        return nullptr;
+    }
+    return std::make_unique<printer_sink>(fds[1], pid);
+}
+
+}  // namespace frame

@@ -1,0 +1,40 @@
+// The one bounded reader for input files: reads at any position, never
+// past the end, with a small block cache.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace frame {
+
+class file_reader {
+public:
+    file_reader() = default;
+    ~file_reader();
+    file_reader(const file_reader&) = delete;
+    file_reader& operator=(const file_reader&) = delete;
+
+    // Opens an existing file for binary reading; false when it cannot.
+    bool open(const std::string& path);
+    bool is_open() const { return fd_ >= 0; }
+
+    uint64_t size() const { return size_; }
+
+    // The byte at `pos`, or nothing when `pos` lies outside the file.
+    std::optional<uint8_t> byte_at(int64_t pos);
+
+    // The little-endian word at `pos`; each byte outside the file reads as FFh.
+    uint16_t word_at(int64_t pos);
+
+private:
+    static constexpr int64_t block_size = 4096;
+    int fd_ = -1;
+    uint64_t size_ = 0;
+    int64_t block_start_ = -1;
+    int64_t block_length_ = 0;
+    std::array<uint8_t, block_size> block_{};
+};
+
+}  // namespace frame

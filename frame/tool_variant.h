@@ -1,0 +1,59 @@
+// The record of how one program's copy of the frame differs from the others.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace frame {
+
+enum quit_code : int16_t {
+    normal_end = 0,
+    no_input = 1,
+    no_output = 2,
+    no_memory = 3,
+    bad_argument = 4,
+    bad_command_file_line = 5,
+    output_exists = 6,
+    not_exe = 7,
+    write_failed = 8,
+    name_too_long = 9,
+};
+inline constexpr int quit_code_count = 10;
+
+// One numbered message: a printf format with at most one placeholder, and
+// the stream it goes to.  A null format marks a code the tool never raises.
+struct quit_text {
+    const char* format;
+    bool to_stdout;
+};
+
+enum class line_writer {
+    quote_aware,  // "%s\n", spaces outside double quotes compressed, write checked
+    plain,        // "%s\n", every run of spaces compressed, write checked
+    paged,        // as plain, then the page count
+    raw,          // the text as it is: no line end, no compression
+};
+
+struct tool_variant {
+    // Opening lines: "\n<banner>\n" and then this text.
+    const char* title_lines;
+    bool opening_to_stdout;
+
+    // The usage text is shown when there is no argument, or when one of the
+    // first `usage_words` arguments begins with one of `usage_prefixes`.
+    const char* usage_prefixes;
+    int usage_words;
+    const char* usage_text;
+    bool usage_to_stdout;
+
+    const char* option_prefixes;
+    int16_t initial_tab_spacing;
+    line_writer writer;
+    bool writes_checked;  // a failed report write ends the run with code 8
+    int lines_per_page;   // paged writer only
+
+    const char* error_prefix;  // before the message of every code above 1
+    std::array<quit_text, quit_code_count> messages;
+};
+
+}  // namespace frame

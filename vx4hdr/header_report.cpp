@@ -1,0 +1,179 @@
+// The header reporter's driver: options, output before input, the header lines.
+#include "header_report.h"
+
+#include "frame/file_names.h"
+#include "frame/option_values.h"
+#include "frame/quit_messages.h"
+
+namespace vx4hdr {
+
+using frame::format;
+
+const frame::tool_variant hdr_variant{
+    "",
+    false,
+    "-/",
+    1,
+    "VX4HDR Ver 1.0 - EXE File Header Program\n"
+    " \n"
+    "COMMAND LINE:  vx4hdr filename[.EXE] [-argument -argument...]\n"
+    " \n"
+    "Arguments:\n"
+    "     -O<filename>  Output File: filename.HDR.\n"
+    "                   (Output File MUST NOT exist).\n"
+    "     -P            PRINTER Output to default printer (stdprn).\n"
+    "     -X            DO NOT Ouput relocatable items.\n",
+    false,
+    "-/\\",
+    0,
+    frame::line_writer::raw,
+    false,
+    0,
+    frame::error_prefix,
+    frame::vx4hdr_messages,
+};
+
+void emit(frame::tool_context& ctx, std::string text) { frame::put_line(ctx, text); }
+
+namespace {
+
+struct hdr_options {
+    bool skip_relocs = false;
+};
+
+// Options are read left to right; the first bad one ends the run with its
+// position (the file name is 1).
+hdr_options read_options(frame::tool_context& ctx, const frame::tool_args& args)
+{
+    hdr_options options;
+    frame::seen_flags seen;
+    const unsigned char output_flag = 'O';  // -O and -P share one flag
+    for (size_t i = 2; i < args.size(); ++i) {
+        std::string word = args[i];
+        if (!frame::is_option_word(ctx.variant, word))
+            continue;
+        frame::upper_case(word);
+        const int16_t position = static_cast<int16_t>(i < 32767 ? i : 32767);
+        const char letter = word.size() > 1 ? word[1] : '\0';
+        switch (letter) {
+        case 'O': {
+            if (seen.repeat(output_flag))
+                frame::quit(ctx, frame::bad_argument, position);
+            std::string name;
+            if (word.size() > 2)
+                frame::set_name(ctx, name, word.substr(2));
+            else
+                name = frame::without_directory(ctx.inname);
+            frame::set_name(ctx, ctx.outname, frame::with_extension(name, ".HDR"));
+            break;
+        }
+        case 'P':
+            if (seen.repeat(output_flag) || word.size() < 3 || word[2] != 'R')
+                frame::quit(ctx, frame::bad_argument, position);
+            frame::open_printer(ctx);
+            break;
+        case 'X':
+            if (seen.repeat('X'))
+                frame::quit(ctx, frame::bad_argument, position);
+            options.skip_relocs = true;
+            break;
+        default:
+            frame::quit(ctx, frame::bad_argument, position);
+        }
+    }
+    return options;
+}
+
+// Whatever extension was typed, the file opened ends in ".EXE"; a dot right
+// after another dot (as in ..\PROG) is part of a directory name.
+std::string exe_name(const std::string& name)
+{
+    size_t dot = name.rfind('.');
+    if (dot != std::string::npos && (dot == 0 || name[dot - 1] != '.'))
+        return name.substr(0, dot) + ".EXE";
+    return name + ".EXE";
+}
+
+void open_input(frame::tool_context& ctx, frame::file_reader& file)
+{
+    std::optional<std::string> path = frame::find_existing(ctx.inname);
+    if (!path || !file.open(*path))
+        frame::quit(ctx, frame::no_input);
+}
+
+void write_header_report(frame::tool_context& ctx, const mz_header& h, uint32_t file_size,
+                         uint32_t header_size)
+{
+    const int32_t program_size = static_cast<int32_t>(file_size - header_size);
+    const uint32_t start_address = static_cast<uint32_t>(linear_address(h.init_cs, h.init_ip));
+
+    if (!ctx.on_console())
+        emit(ctx, "VX486 (TM) - EXE File Header");
+    emit(ctx, "\n");
+    emit(ctx, format("Program                     = %s\n", ctx.inname.c_str()));
+    if (h.reloc_count == 0 && h.init_cs != 0)
+        emit(ctx, "***  WARNING:  File is Packed  ***\n\n");
+    emit(ctx, format("File size                   = %Xh - %dd\n", file_size,
+                     static_cast<int32_t>(file_size)));
+    emit(ctx, format("Program size                = %Xh - %dd\n",
+                     static_cast<uint32_t>(program_size), program_size));
+    emit(ctx, format("Size of header              = %04Xh\n", header_size));
+    emit(ctx, format("Overlay Number              = %u\n", h.overlay_number));
+    emit(ctx, format("Checksum                    = %04Xh\n", h.checksum));
+    emit(ctx, "\n");
+    emit(ctx, format("Code Segment                = %04Xh\n", h.init_cs));
+    emit(ctx, format("Instruction Pointer         = %04Xh\n", h.init_ip));
+    emit(ctx, format("CS:IP - Start               = %04X:%04X - %05Xh\n", h.init_cs, h.init_ip,
+                     start_address));
+}
+
+void write_stack_and_relocs(frame::tool_context& ctx, const mz_header& h, uint32_t file_size,
+                            uint32_t header_size)
+{
+    const uint32_t program_size = file_size - header_size;
+    const uint32_t stack_base = static_cast<uint32_t>(linear_address(h.init_ss, 0));
+    emit(ctx, "\n");
+    emit(ctx, format("Stack Segment               = %04Xh\n", h.init_ss));
+    emit(ctx, format("Stack Offset (and size)     = %04Xh - %ud\n", h.init_sp, h.init_sp));
+    emit(ctx, format("SS:SP - Stack               = %04X:%04X - %05Xh to %05Xh\n", h.init_ss,
+                     h.init_sp, stack_base, stack_base + h.init_sp));
+    // The stack segment begins before the end of the stored image.
+    if (program_size > stack_base)
+        emit(ctx, "***  WARNING:  Stack is Inside Program  ***\n");
+    emit(ctx, "\n");
+    emit(ctx, format("Number of relocation items  = %u\n", h.reloc_count));
+    emit(ctx, format("First Relocation Address    = %04Xh\n", h.reloc_table_offset));
+}
+
+void report(frame::tool_context& ctx, const frame::tool_args& args)
+{
+    frame::set_name(ctx, ctx.inname, args[1]);
+    frame::upper_case(ctx.inname);
+    const hdr_options options = read_options(ctx, args);
+    if (!ctx.outname.empty())
+        frame::open_output_file(ctx);  // before the input: a bad input leaves it empty
+    frame::set_name(ctx, ctx.inname, exe_name(ctx.inname));
+
+    frame::file_reader file;
+    open_input(ctx, file);
+    if (file.word_at(0) != mz_signature)
+        frame::quit(ctx, frame::not_exe);
+
+    const uint32_t file_size = static_cast<uint32_t>(file.size());
+    const mz_header header = read_mz_header(file);
+    const uint32_t header_size = uint32_t{header.header_paras} * 16;
+    write_header_report(ctx, header, file_size, header_size);
+    write_stack_and_relocs(ctx, header, file_size, header_size);
+    if (header.reloc_count != 0 && !options.skip_relocs)
+        list_relocations(hdr_run{ctx, file, header, header_size});
+}
+
+}  // namespace
+
+int run(const frame::tool_args& args, frame::tool_streams& io)
+{
+    return frame::run_tool(hdr_variant, args, io,
+                           [&](frame::tool_context& ctx) { report(ctx, args); });
+}
+
+}  // namespace vx4hdr
