@@ -1,0 +1,107 @@
+// Space-to-tab compression, plain and quote-aware, and the line writers
+// that use it.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "frame/quit_messages.h"
+#include "frame/tool_context.h"
+#include "tests/support/run_program.h"
+
+using test_support::visible;
+
+namespace {
+
+struct entab_case {
+    const char* text;
+    int16_t spacing;
+    bool quote_aware;
+    const char* expected;
+};
+
+TEST(EntabLine, CompressesRunsThatReachTabStops)
+{
+    const entab_case cases[] = {
+        {"ab      c", 8, false, "ab\tc"},                // two letters, six spaces: one tab
+        {"abcdefg h", 8, false, "abcdefg h"},            // one pending space at the stop stays
+        {"a               b", 8, false, "a\t\tb"},       // stops at 8 and 16
+        {"abc   ", 8, false, "abc   "},                  // trailing spaces remain
+        {"a\tb     c", 8, false, "a\tb\tc"},             // a tab counts one column
+        {"a  b   c", 1, false, "a  b   c"},              // spacing 1 never writes a tab
+        {"ab      \nab      c", 8, false, "ab\t\nab\tc"},  // a newline restarts the columns
+        {"x \"      \"      y", 8, true, "x \"      \"\ty"},  // quoted spaces stay
+        {"x \"      \"      y", 8, false, "x \"\t \"\ty"},     // the plain variant ignores quotes
+        {"\"ab\n        x", 8, true, "\"ab\n\tx"},            // a newline ends an open quote
+        {"   ", 4, false, "   "},
+        {"    ", 4, false, "\t"},
+    };
+    for (const entab_case& c : cases) {
+        std::string text = c.text;
+        frame::entab_line(text, c.spacing, c.quote_aware);
+        EXPECT_EQ(visible(text), visible(c.expected)) << c.text << " spacing " << c.spacing;
+    }
+}
+
+TEST(EntabLine, StopsAtTheFirstZeroByte)
+{
+    std::string text("ab      c\0      d", 17);
+    frame::entab_line(text, 8, false);
+    EXPECT_EQ(visible(text), visible("ab\tc"));
+}
+
+// A variant that differs only in the writer, for driving put_line.
+frame::tool_variant variant_with(frame::line_writer writer)
+{
+    return frame::tool_variant{"", false, "-", 1, "", false, "-", 8, writer, true, 3,
+                               frame::error_prefix, frame::vx4comp_messages};
+}
+
+struct writer_run {
+    std::istringstream in;
+    std::ostringstream out, err;
+    frame::tool_streams io{in, out, err, nullptr};
+};
+
+TEST(PutLine, WritersDifferInLineEndAndCompression)
+{
+    struct writer_case {
+        frame::line_writer writer;
+        int16_t spacing;
+        const char* expected;
+    } cases[] = {
+        {frame::line_writer::quote_aware, 8, "\"a      \"\tb\n"},
+        {frame::line_writer::plain, 8, "\"a\t\"\tb\n"},
+        {frame::line_writer::plain, 0, "\"a      \"       b\n"},
+        {frame::line_writer::raw, 8, "\"a      \"       b"},
+    };
+    for (const writer_case& c : cases) {
+        frame::tool_variant v = variant_with(c.writer);
+        writer_run r;
+        frame::tool_context ctx(v, r.io);
+        ctx.tab_spacing = c.spacing;
+        std::string text = "\"a      \"       b";
+        frame::put_line(ctx, text);
+        EXPECT_EQ(visible(r.out.str()), visible(c.expected));
+    }
+}
+
+TEST(PutLine, PagedWriterCallsThePageHeadingWhenAPageIsFull)
+{
+    frame::tool_variant v = variant_with(frame::line_writer::paged);
+    writer_run r;
+    frame::tool_context ctx(v, r.io);
+    int headings = 0;
+    ctx.page_header = [&](frame::tool_context& c) {
+        ++headings;
+        c.page_lines = 0;
+        *c.outfp << "--\n";
+    };
+    for (int i = 0; i < 7; ++i) {
+        std::string line = std::to_string(i);
+        frame::put_line(ctx, line);
+    }
+    EXPECT_EQ(headings, 2);
+    EXPECT_EQ(r.out.str(), "0\n1\n2\n--\n3\n4\n5\n--\n6\n");
+}
+
+}  // namespace

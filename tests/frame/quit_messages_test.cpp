@@ -1,0 +1,118 @@
+// Every numbered message of the four report tools: prefix, text,
+// punctuation, stream and exit status.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "frame/quit_messages.h"
+#include "frame/tool_context.h"
+
+namespace {
+
+struct quit_case {
+    const char* tool;
+    int16_t code;
+    const char* out;
+    const char* err;
+    int status;
+};
+
+const frame::quit_messages& messages_of(const std::string& tool)
+{
+    if (tool == "vx4data")
+        return frame::vx4data_messages;
+    if (tool == "vx4comp")
+        return frame::vx4comp_messages;
+    if (tool == "vx4xref")
+        return frame::vx4xref_messages;
+    return frame::vx4hdr_messages;
+}
+
+// Runs quit(code, 7) with inname IN.EXE and outname OUT.TXT (or nothing, on
+// the console).
+struct quit_result {
+    std::string out, err;
+    int status;
+};
+
+quit_result quit_with(const std::string& tool, int16_t code, bool to_file)
+{
+    const char* prefix = tool == "vx4data" ? frame::short_error_prefix : frame::error_prefix;
+    frame::tool_variant v{"", false, "-", 1, "", false, "-", 8, frame::line_writer::plain, true, 56,
+                          prefix, messages_of(tool)};
+    std::istringstream in;
+    std::ostringstream out, err;
+    frame::tool_streams io{in, out, err, nullptr};
+    frame::tool_context ctx(v, io);
+    ctx.inname = "IN.EXE";
+    if (to_file) {
+        ctx.outname = "OUT.TXT";
+        ctx.target = frame::report_target::file;
+    }
+    ctx.rejected_name = "LONG";
+    int status = -1;
+    try {
+        frame::quit(ctx, code, 7);
+    } catch (const frame::quit_signal& q) {
+        status = q.status;
+    }
+    return {out.str(), err.str(), status};
+}
+
+TEST(Quit, MessagesOfEveryTool)
+{
+    const quit_case cases[] = {
+        {"vx4data", 1, "Can't open input file: IN.EXE.\n", "", 1},
+        {"vx4data", 2, "Can't open output file: OUT.TXT.\n", "\nERROR: ", 1},
+        {"vx4data", 3, "Not enough memory available.\n", "\nERROR: ", 1},
+        {"vx4data", 4, "Invalid command line argument: 7.\n", "\nERROR: ", 1},
+        {"vx4data", 5, "", "\nERROR: Invalid command file line: 7\n", 1},
+        {"vx4data", 6, "", "\nERROR: Output file already exists: OUT.TXT\n", 1},
+        {"vx4data", 8, "", "\nERROR: Writing to: OUT.TXT\n", 1},
+        {"vx4comp", 0, "", "Program terminated normally\n", 0},
+        {"vx4comp", 1, "", "Can't open input file: IN.EXE\n", 1},
+        {"vx4comp", 2, "", "\n\nERROR: Can't open output file: OUT.TXT\n", 1},
+        {"vx4comp", 3, "", "\n\nERROR: Not enough memory available\n", 1},
+        {"vx4comp", 4, "", "\n\nERROR: Invalid command line argument: 7\n", 1},
+        {"vx4comp", 6, "", "\n\nERROR: Output file already exists: OUT.TXT\n", 1},
+        {"vx4comp", 8, "", "\n\nERROR: Writing to: OUT.TXT\n", 1},
+        {"vx4xref", 1, "", "Can't open input file: IN.EXE\n", 1},
+        {"vx4xref", 2, "", "\n\nERROR: Can't open output file: OUT.TXT\n", 1},
+        {"vx4xref", 3, "", "\n\nERROR: Not enough memory available\n", 1},
+        {"vx4xref", 4, "", "\n\nERROR: Invalid command line argument: 7\n", 1},
+        {"vx4xref", 6, "", "\n\nERROR: Output file already exists: OUT.TXT\n", 1},
+        {"vx4xref", 8, "", "\n\nERROR: Writing to: OUT.TXT\n", 1},
+        {"vx4hdr", 1, "", "Can't open input file: IN.EXE\n", 1},
+        {"vx4hdr", 2, "", "\n\nERROR: Can't open output file: OUT.TXT\n", 1},
+        {"vx4hdr", 3, "", "\n\nERROR: Not enough memory available\n", 1},
+        {"vx4hdr", 4, "", "\n\nERROR: Invalid command line argument: 7\n", 1},
+        {"vx4hdr", 6, "", "\n\nERROR: Output file already exists: OUT.TXT\n", 1},
+        {"vx4hdr", 7, "", "\n\nERROR: File: IN.EXE - not .EXE\n", 1},
+        {"vx4hdr", 9, "", "\n\nERROR: Name too long (79 characters at most): LONG\n", 1},
+    };
+    for (const quit_case& c : cases) {
+        quit_result r = quit_with(c.tool, c.code, true);
+        EXPECT_EQ(r.out, c.out) << c.tool << " code " << c.code;
+        EXPECT_EQ(r.err, c.err) << c.tool << " code " << c.code;
+        EXPECT_EQ(r.status, c.status) << c.tool << " code " << c.code;
+    }
+}
+
+TEST(Quit, NormalEndIsSilentOnTheConsoleAndWritingToShowsNoName)
+{
+    quit_result end = quit_with("vx4comp", 0, false);
+    EXPECT_EQ(end.err, "");
+    EXPECT_EQ(end.status, 0);
+    quit_result lost = quit_with("vx4data", 8, false);
+    EXPECT_EQ(lost.err, "\nERROR: Writing to: \n");
+}
+
+TEST(Quit, CodesAToolNeverRaisesWriteOnlyThePrefix)
+{
+    // No tool raises these; the run still ends with status 1.
+    quit_result r = quit_with("vx4xref", 7, true);
+    EXPECT_EQ(r.err, "\n\nERROR: ");
+    EXPECT_EQ(r.status, 1);
+}
+
+}  // namespace

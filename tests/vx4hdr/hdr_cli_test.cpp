@@ -1,0 +1,131 @@
+// The header reporter's command line: usage, option rules, output naming,
+// the order of output and input, and every error it ends with.
+#include <gtest/gtest.h>
+
+#include "hdr_fixtures.h"
+
+using test_support::file_map;
+using test_support::run_program;
+using test_support::visible;
+
+namespace {
+
+const std::string prog = hdr_test::worked_file().bytes();
+const std::string err_prefix = "\n\nERROR: ";
+
+struct cli_case {
+    const char* name;
+    std::vector<std::string> args;
+    file_map files;
+    std::string out;
+    std::string err;  // after the banner
+    int status;
+    file_map files_after;  // besides the files put there
+};
+
+void PrintTo(const cli_case& c, std::ostream* os) { *os << c.name; }
+
+class HdrCommandLine : public ::testing::TestWithParam<cli_case> {};
+
+TEST_P(HdrCommandLine, GivesExactStreamsStatusAndFiles)
+{
+    const cli_case& c = GetParam();
+    test_support::program_run run = run_program("vx4hdr", c.args, c.files);
+    EXPECT_EQ(visible(run.out), visible(c.out));
+    EXPECT_EQ(visible(run.err), visible(hdr_test::banner + c.err));
+    EXPECT_EQ(run.status, c.status);
+    file_map expected = c.files;
+    expected.insert(c.files_after.begin(), c.files_after.end());
+    EXPECT_EQ(run.files, expected);
+}
+
+const std::string with_title = "VX486 (TM) - EXE File Header" + hdr_test::worked_report;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HdrCommandLine,
+    ::testing::Values(
+        cli_case{"no_argument", {}, {}, "", hdr_test::usage, 1, {}},
+        cli_case{"dash_first", {"-X"}, {}, "", hdr_test::usage, 1, {}},
+        cli_case{"slash_first", {"/X", "PROG"}, {}, "", hdr_test::usage, 1, {}},
+        // A backslash first is a file name, not the usage rule.
+        cli_case{"backslash_first", {"\\X"}, {}, "", "Can't open input file: \\X.EXE\n", 1, {}},
+        cli_case{"missing_input", {"prog"}, {}, "", "Can't open input file: PROG.EXE\n", 1, {}},
+        cli_case{"not_exe", {"prog"}, {{"PROG.EXE", "ZM" + prog.substr(2)}}, "",
+                 err_prefix + "File: PROG.EXE - not .EXE\n", 1, {}},
+        cli_case{"empty_file", {"prog"}, {{"PROG.EXE", ""}}, "",
+                 err_prefix + "File: PROG.EXE - not .EXE\n", 1, {}},
+        cli_case{"unknown_letter", {"prog", "-Q"}, {{"PROG.EXE", prog}}, "",
+                 err_prefix + "Invalid command line argument: 2\n", 1, {}},
+        cli_case{"prefix_alone", {"prog", "extra", "/"}, {{"PROG.EXE", prog}}, "",
+                 err_prefix + "Invalid command line argument: 3\n", 1, {}},
+        cli_case{"printer_without_r", {"prog", "-P"}, {{"PROG.EXE", prog}}, "",
+                 err_prefix + "Invalid command line argument: 2\n", 1, {}},
+        cli_case{"x_twice", {"prog", "-x", "\\X"}, {{"PROG.EXE", prog}}, "",
+                 err_prefix + "Invalid command line argument: 3\n", 1, {}},
+        cli_case{"output_then_printer", {"prog", "-X", "-O", "-PRN"}, {{"PROG.EXE", prog}}, "",
+                 err_prefix + "Invalid command line argument: 4\n", 1, {}},
+        cli_case{"output_twice", {"prog", "-Oa", "-Ob"}, {{"PROG.EXE", prog}}, "",
+                 err_prefix + "Invalid command line argument: 3\n", 1, {}},
+        // Checks come in order: the bad option wins over the missing input.
+        cli_case{"option_before_input", {"nothing", "-Z"}, {}, "",
+                 err_prefix + "Invalid command line argument: 2\n", 1, {}},
+        cli_case{"words_without_prefix_ignored", {"Prog.Com", "extra", "more"}, {{"prog.exe", prog}},
+                 hdr_test::worked_report, "", 0, {}},
+        cli_case{"lookup_ignores_case", {"PROG"}, {{"prog.exe", prog}}, hdr_test::worked_report, "", 0, {}},
+        cli_case{"output_file_default_name", {"prog", "-o"}, {{"PROG.EXE", prog}}, "", "", 0,
+                 {{"PROG.HDR", with_title}}},
+        cli_case{"output_name_in_directory", {"work/prog", "-O"}, {{"work/prog.exe", prog}}, "", "", 0,
+                 {{"PROG.HDR", "VX486 (TM) - EXE File Header\nProgram                     = WORK/PROG.EXE" +
+                                   with_title.substr(with_title.find("\nFile size"))}}},
+        cli_case{"output_name_given", {"prog", "-Oout/list.txt"}, {{"PROG.EXE", prog}, {"out/keep", ""}},
+                 "", "", 0, {{"out/LIST.HDR", with_title}}},
+        cli_case{"output_dir_found_ignoring_case", {"prog", "-OOUT\\LIST"},
+                 {{"PROG.EXE", prog}, {"out/keep", ""}}, "", "", 0, {{"out/LIST.HDR", with_title}}},
+        cli_case{"output_exists", {"prog", "-O"}, {{"PROG.EXE", prog}, {"PROG.HDR", "keep me"}}, "",
+                 err_prefix + "Output file already exists: PROG.HDR\n", 1, {}},
+        cli_case{"output_exists_other_case", {"prog", "-O"}, {{"PROG.EXE", prog}, {"prog.hdr", "keep"}},
+                 "", err_prefix + "Output file already exists: PROG.HDR\n", 1, {}},
+        cli_case{"output_cannot_be_created", {"prog", "-Onodir/x"}, {{"PROG.EXE", prog}}, "",
+                 err_prefix + "Can't open output file: NODIR/X.HDR\n", 1, {}},
+        // The output file is created before the input is opened.
+        cli_case{"output_left_empty_on_missing_input", {"prog", "-O"}, {}, "",
+                 "Can't open input file: PROG.EXE\n", 1, {{"PROG.HDR", ""}}},
+        cli_case{"output_left_empty_on_bad_signature", {"prog", "-O"}, {{"PROG.EXE", "M"}}, "",
+                 err_prefix + "File: PROG.EXE - not .EXE\n", 1, {{"PROG.HDR", ""}}},
+        cli_case{"input_name_too_long", {std::string(76, 'A')}, {}, "",
+                 err_prefix + "Name too long (79 characters at most): " + std::string(76, 'A') + ".EXE\n",
+                 1, {}},
+        cli_case{"output_name_too_long", {"prog", "-O" + std::string(77, 'b')}, {{"PROG.EXE", prog}}, "",
+                 err_prefix + "Name too long (79 characters at most): " + std::string(77, 'B') + ".HDR\n",
+                 1, {}}),
+    [](const ::testing::TestParamInfo<cli_case>& info) { return std::string(info.param.name); });
+
+TEST(HdrInputName, ExtensionIsForcedAndParentDotsStay)
+{
+    // ..\PROG keeps its leading dots and gains .EXE.
+    test_support::program_run run = run_program("vx4hdr", {"..\\PROG"});
+    EXPECT_EQ(run.err, hdr_test::banner + "Can't open input file: ..\\PROG.EXE\n");
+}
+
+const std::string fake_lpr = "#!/bin/sh\ncat > printed.txt\n";
+
+TEST(HdrPrinter, ReportGoesToTheSpoolerWithItsTitle)
+{
+    test_support::run_setup setup{{{"PROG.EXE", prog}, {"bin/lpr", fake_lpr}}, "",
+                                  {"PATH=$DIR/bin:/usr/bin:/bin"}, {"bin/lpr"}};
+    test_support::program_run run = run_program("vx4hdr", {"prog", "-PRINTER"}, setup);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, hdr_test::banner);
+    EXPECT_EQ(visible(run.files["printed.txt"]), visible(with_title));
+}
+
+TEST(HdrPrinter, MissingSpoolerIsAnOutputError)
+{
+    test_support::run_setup setup{{{"PROG.EXE", prog}}, "", {"PATH=$DIR/none"}, {}};
+    test_support::program_run run = run_program("vx4hdr", {"prog", "-PR"}, setup);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, hdr_test::banner + err_prefix + "Can't open output file: \n");
+}
+
+}  // namespace
