@@ -1,4 +1,4 @@
-// Bounded positional reads with pread and a one-block cache.
+// Bounded positional reads with pread and a block cache.
 #include "file_reader.h"
 
 #include <cerrno>
@@ -27,7 +27,8 @@ bool file_reader::open(const std::string& path)
     }
     fd_ = fd;
     size_ = static_cast<uint64_t>(st.st_size);
-    block_start_ = -1;
+    for (block& b : blocks_)
+        b.start = -1;
     return true;
 }
 
@@ -35,22 +36,23 @@ std::optional<uint8_t> file_reader::byte_at(int64_t pos)
 {
     if (fd_ < 0 || pos < 0 || static_cast<uint64_t>(pos) >= size_)
         return std::nullopt;
-    if (block_start_ < 0 || pos < block_start_ || pos >= block_start_ + block_length_) {
-        int64_t start = pos - pos % block_size;
+    const int64_t start = pos - pos % block_size;
+    block& b = blocks_[static_cast<size_t>(pos / block_size) % block_count];
+    if (b.start != start) {
         ssize_t n;
         do
-            n = pread(fd_, block_.data(), block_size, start);
+            n = pread(fd_, b.bytes.data(), block_size, start);
         while (n < 0 && errno == EINTR);
         if (n <= 0) {
-            block_start_ = -1;
+            b.start = -1;
             return std::nullopt;
         }
-        block_start_ = start;
-        block_length_ = n;
-        if (pos >= block_start_ + block_length_)
-            return std::nullopt;
+        b.start = start;
+        b.length = n;
     }
-    return block_[static_cast<size_t>(pos - block_start_)];
+    if (pos - start >= b.length)
+        return std::nullopt;
+    return b.bytes[static_cast<size_t>(pos - start)];
 }
 
 uint16_t file_reader::word_at(int64_t pos)

@@ -1,5 +1,5 @@
 // The one bounded reader for input files: reads at any position, never
-// past the end, with a small block cache.
+// past the end, through a small cache of file blocks.
 #pragma once
 
 #include <array>
@@ -30,11 +30,17 @@ public:
 
 private:
     static constexpr int64_t block_size = 4096;
+    // Direct-mapped: reads alternate between a table and the places it
+    // points at, so one block alone would be read again and again.
+    static constexpr size_t block_count = 16;
+    struct block {
+        int64_t start = -1;
+        int64_t length = 0;
+        std::array<uint8_t, block_size> bytes{};
+    };
     int fd_ = -1;
     uint64_t size_ = 0;
-    int64_t block_start_ = -1;
-    int64_t block_length_ = 0;
-    std::array<uint8_t, block_size> block_{};
+    std::array<block, block_count> blocks_{};
 };
 
 }  // namespace frame

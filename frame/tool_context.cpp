@@ -4,7 +4,6 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 #include "banner.h"
 #include "file_names.h"
@@ -17,13 +16,17 @@ std::string format(const char* fmt, ...)
     va_start(args, fmt);
     va_list again;
     va_copy(again, args);
-    int size = std::vsnprintf(nullptr, 0, fmt, args);
+    // Report lines are short: one pass into a small buffer is the usual case.
+    char small[256];
+    int size = std::vsnprintf(small, sizeof small, fmt, args);
     va_end(args);
     std::string text;
-    if (size > 0) {
-        std::vector<char> buf(static_cast<size_t>(size) + 1);
-        std::vsnprintf(buf.data(), buf.size(), fmt, again);
-        text.assign(buf.data(), static_cast<size_t>(size));
+    if (size > 0 && static_cast<size_t>(size) < sizeof small) {
+        text.assign(small, static_cast<size_t>(size));
+    } else if (size > 0) {
+        text.resize(static_cast<size_t>(size) + 1);
+        std::vsnprintf(text.data(), text.size(), fmt, again);
+        text.resize(static_cast<size_t>(size));
     }
     va_end(again);
     return text;
