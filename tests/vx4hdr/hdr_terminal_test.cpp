@@ -1,0 +1,56 @@
+// The report pause on a real terminal, and the terminal settings after the
+// run, whether it ends normally or by Ctrl-C.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "hdr_fixtures.h"
+#include "tests/support/pty_session.h"
+
+namespace fs = std::filesystem;
+using test_support::pty_session;
+
+namespace {
+
+class HdrTerminal : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char templ[] = "/tmp/vx4hdr_tty.XXXXXX";
+        ASSERT_NE(mkdtemp(templ), nullptr);
+        dir_ = templ;
+        std::ofstream(dir_ / "PROG.EXE", std::ios::binary) << hdr_test::worked_file().bytes();
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    fs::path dir_;
+};
+
+TEST_F(HdrTerminal, KeyPausesTheReportAndTheNextKeyResumes)
+{
+    pty_session tty("vx4hdr", {"prog"}, dir_);
+    const struct termios before = tty.settings();
+    tty.send("a");  // typed ahead: waiting when the first line has been written
+    ASSERT_TRUE(tty.wait_for("Disassembler Utilities"));
+    tty.drain(300);
+    EXPECT_EQ(tty.output().find("Program"), std::string::npos) << "the report did not pause";
+    tty.send("b");
+    EXPECT_TRUE(tty.wait_for("First Relocation Address    = 001Ch"));
+    EXPECT_EQ(tty.wait_exit(), 0);
+    EXPECT_TRUE(test_support::same_settings(tty.settings(), before));
+}
+
+TEST_F(HdrTerminal, CtrlCDuringThePauseRestoresTheTerminal)
+{
+    pty_session tty("vx4hdr", {"prog"}, dir_);
+    const struct termios before = tty.settings();
+    tty.send("a");
+    ASSERT_TRUE(tty.wait_for("Disassembler Utilities"));
+    tty.drain(200);
+    EXPECT_FALSE(test_support::same_settings(tty.settings(), before)) << "no raw mode while paused";
+    tty.send("\x03");
+    EXPECT_EQ(tty.wait_exit(), 128 + SIGINT);
+    EXPECT_TRUE(test_support::same_settings(tty.settings(), before));
+}
+
+}  // namespace
