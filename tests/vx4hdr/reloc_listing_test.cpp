@@ -102,3 +102,20 @@ TEST(RelocListing, RowNumbersGrowPastFourPlaces)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RelocListing, TwoByteFileListsAllItemsOfItsMissingTable)
+{
+    // "MZ" alone: every header word reads FFFFh, so 65535 items are listed
+    // from a table that is not there, each FFFF:FFFF with contents FFFFh.
+    test_support::program_run run = run_program("vx4hdr", {"prog"}, test_support::file_map{{"PROG.EXE", "MZ"}});
+    EXPECT_EQ(run.status, 0);
+    const std::string item = row("1   : FFFF:FFFF - 0FFEFh : FFFFh", "     FFFF0h");
+    EXPECT_NE(run.out.find(heading + item + row("2   : FFFF:FFFF - 0FFEFh : FFFFh") + "\n"), std::string::npos);
+    const std::string last = row("65535: FFFF:FFFF - 0FFEFh : FFFFh") + filler;
+    ASSERT_GE(run.out.size(), last.size());
+    EXPECT_EQ(run.out.substr(run.out.size() - last.size()), last);
+}
+
+}  // namespace
