@@ -1,12 +1,8 @@
 // DOS names on Linux: extensions, directory parts and case-insensitive lookup.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
 #include "frame/file_names.h"
-
-namespace fs = std::filesystem;
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -22,25 +18,8 @@ TEST(FileNames, ExtensionAndDirectoryRules)
 
 class Lookup : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char templ[] = "/tmp/vx4names.XXXXXX";
-        ASSERT_NE(mkdtemp(templ), nullptr);
-        dir_ = templ;
-        old_ = fs::current_path();
-        fs::current_path(dir_);
-    }
-    void TearDown() override
-    {
-        fs::current_path(old_);
-        fs::remove_all(dir_);
-    }
-    static void touch(const std::string& path)
-    {
-        fs::create_directories(fs::path(path).parent_path().empty() ? "." : fs::path(path).parent_path());
-        std::ofstream{path};
-    }
-    fs::path dir_, old_;
+    void touch(const std::string& path) { dir_.write(path, ""); }
+    test_support::scratch_dir dir_{true};
 };
 
 TEST_F(Lookup, EachPartIsFoundIgnoringCase)

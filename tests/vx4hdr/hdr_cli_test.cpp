@@ -129,3 +129,16 @@ TEST(HdrPrinter, MissingSpoolerIsAnOutputError)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HdrPrinter, SpoolerThatFailsIsAWriteFailure)
+{
+    test_support::run_setup setup{{{"PROG.EXE", prog}, {"bin/lpr", "#!/bin/sh\nexit 1\n"}}, "",
+                                  {"PATH=$DIR/bin:/usr/bin:/bin"}, {"bin/lpr"}};
+    test_support::program_run run = run_program("vx4hdr", {"prog", "-PRN"}, setup);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, hdr_test::banner + err_prefix + "Writing to: \n");
+}
+
+}  // namespace

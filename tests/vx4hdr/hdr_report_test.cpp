@@ -2,12 +2,11 @@
 // beyond the end of the file, and the report's streams in-process.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "header_report.h"
 #include "hdr_fixtures.h"
+#include "tests/support/scratch_dir.h"
 
 using test_support::mz_file;
 using test_support::run_program;
@@ -167,14 +166,8 @@ struct in_process {
 
 TEST(HdrInProcess, ConsolePauseTakesTwoKeysAndAnExtendedKeyOneLineLater)
 {
-    // Run in a scratch directory with the worked file.
-    char dir[] = "/tmp/vx4hdr_pause.XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    std::string old_cwd = std::filesystem::current_path();
-    std::filesystem::current_path(dir);
-    {
-        std::ofstream(std::string(dir) + "/PROG.EXE", std::ios::binary) << hdr_test::worked_file().bytes();
-    }
+    test_support::scratch_dir dir(true);
+    dir.write("PROG.EXE", hdr_test::worked_file().bytes());
     in_process s;
     scripted_keys keys({'a', 'b', 0, 'K', 'x'});
     frame::tool_streams io{s.in, s.out, s.err, &keys};
@@ -183,8 +176,6 @@ TEST(HdrInProcess, ConsolePauseTakesTwoKeysAndAnExtendedKeyOneLineLater)
     // after the next line and pauses until 'x'.
     EXPECT_EQ(keys.reads(), 5u);
     EXPECT_EQ(s.out.str(), hdr_test::worked_report);
-    std::filesystem::current_path(old_cwd);
-    std::filesystem::remove_all(dir);
 }
 
 class failing_buf final : public std::streambuf {
@@ -194,13 +185,8 @@ protected:
 
 TEST(HdrInProcess, LostReportIsNotASuccess)
 {
-    char dir[] = "/tmp/vx4hdr_full.XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    std::string old_cwd = std::filesystem::current_path();
-    std::filesystem::current_path(dir);
-    {
-        std::ofstream(std::string(dir) + "/PROG.EXE", std::ios::binary) << hdr_test::worked_file().bytes();
-    }
+    test_support::scratch_dir dir(true);
+    dir.write("PROG.EXE", hdr_test::worked_file().bytes());
     failing_buf full;
     std::ostream out(&full);
     std::istringstream in;
@@ -208,8 +194,6 @@ TEST(HdrInProcess, LostReportIsNotASuccess)
     frame::tool_streams io{in, out, err, nullptr};
     EXPECT_EQ(vx4hdr::run({"vx4hdr", "prog"}, io), 1);
     EXPECT_EQ(err.str(), hdr_test::banner + "\n\nERROR: Writing to: \n");
-    std::filesystem::current_path(old_cwd);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

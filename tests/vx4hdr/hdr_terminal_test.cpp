@@ -2,33 +2,23 @@
 // run, whether it ends normally or by Ctrl-C.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
 #include "hdr_fixtures.h"
 #include "tests/support/pty_session.h"
+#include "tests/support/scratch_dir.h"
 
-namespace fs = std::filesystem;
 using test_support::pty_session;
 
 namespace {
 
 class HdrTerminal : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char templ[] = "/tmp/vx4hdr_tty.XXXXXX";
-        ASSERT_NE(mkdtemp(templ), nullptr);
-        dir_ = templ;
-        std::ofstream(dir_ / "PROG.EXE", std::ios::binary) << hdr_test::worked_file().bytes();
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    fs::path dir_;
+    void SetUp() override { dir_.write("PROG.EXE", hdr_test::worked_file().bytes()); }
+    test_support::scratch_dir dir_;
 };
 
 TEST_F(HdrTerminal, KeyPausesTheReportAndTheNextKeyResumes)
 {
-    pty_session tty("vx4hdr", {"prog"}, dir_);
+    pty_session tty("vx4hdr", {"prog"}, dir_.path());
     const struct termios before = tty.settings();
     tty.send("a");  // typed ahead: waiting when the first line has been written
     ASSERT_TRUE(tty.wait_for("Disassembler Utilities"));
@@ -42,7 +32,7 @@ TEST_F(HdrTerminal, KeyPausesTheReportAndTheNextKeyResumes)
 
 TEST_F(HdrTerminal, CtrlCDuringThePauseRestoresTheTerminal)
 {
-    pty_session tty("vx4hdr", {"prog"}, dir_);
+    pty_session tty("vx4hdr", {"prog"}, dir_.path());
     const struct termios before = tty.settings();
     tty.send("a");
     ASSERT_TRUE(tty.wait_for("Disassembler Utilities"));
