@@ -1,11 +1,12 @@
-// Pseudo-terminal sessions for the terminal tests.
+// Pseudo-terminal sessions: openpty, a child made the terminal's session
+// leader, and bounded waits for what it writes.
 #include "pty_session.h"
 
-#include <cerrno>
 #include <chrono>
+
+#include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <stdexcept>
@@ -16,42 +17,51 @@
 #include "run_program.h"
 
 namespace test_support {
+namespace {
+
+// Only a hung program reaches these limits; a working one answers at once.
+constexpr int silence_limit_ms = 10000;
+constexpr int mode_poll_ms = 2;
+
+}  // namespace
 
 pty_session::pty_session(const std::string& program, const std::vector<std::string>& args,
                          const std::string& dir)
 {
-    std::vector<std::string> argv_text{program_path(program)};
+    const std::string path = program_path(program);
+    if (openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0)
+        throw std::runtime_error("openpty failed");
+    std::vector<std::string> argv_text{path};
     argv_text.insert(argv_text.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : argv_text)
         argv.push_back(a.data());
     argv.push_back(nullptr);
 
-    if (openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0)
-        throw std::runtime_error("openpty failed");
     pid_ = fork();
     if (pid_ < 0)
         throw std::runtime_error("fork failed");
     if (pid_ == 0) {
-        close(master_);
         setsid();
         ioctl(slave_, TIOCSCTTY, 0);
         dup2(slave_, 0);
         dup2(slave_, 1);
         dup2(slave_, 2);
+        close(master_);
         if (slave_ > 2)
             close(slave_);
-        signal(SIGINT, SIG_DFL);
-        signal(SIGPIPE, SIG_DFL);
-        if (chdir(dir.c_str()) == 0)
+        for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE})
+            signal(sig, SIG_DFL);
+        if (dir.empty() || chdir(dir.c_str()) == 0)
             execv(argv[0], argv.data());
         _exit(127);
     }
+    // The slave stays open here, so its settings can be read after the program ends.
 }
 
 pty_session::~pty_session()
 {
-    if (pid_ > 0 && wait_exit(0) == -1) {
+    if (pid_ > 0) {
         kill(pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
     }
@@ -61,92 +71,106 @@ pty_session::~pty_session()
 
 void pty_session::send(const std::string& keys)
 {
-    size_t done = 0;
-    while (done < keys.size()) {
-        ssize_t n = write(master_, keys.data() + done, keys.size() - done);
+    std::size_t sent = 0;
+    while (sent < keys.size()) {
+        ssize_t n = write(master_, keys.data() + sent, keys.size() - sent);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            throw std::runtime_error("write to terminal failed");
-        done += static_cast<size_t>(n);
+            throw std::runtime_error("write to the terminal failed");
+        sent += static_cast<std::size_t>(n);
     }
 }
 
-bool pty_session::read_some(int timeout_ms)
+bool pty_session::read_output(int timeout_ms)
+{
+    struct pollfd p {master_, POLLIN, 0};
+    int ready = poll(&p, 1, timeout_ms);
+    if (ready <= 0)
+        return false;
+    char buf[4096];
+    ssize_t n = read(master_, buf, sizeof buf);
+    if (n <= 0)
+        return false;
+    output_.append(buf, static_cast<std::size_t>(n));
+    return true;
+}
+
+bool pty_session::wait_for_output(const std::string& text)
 {
     for (;;) {
-        struct pollfd p {master_, POLLIN, 0};
-        int ready = poll(&p, 1, timeout_ms);
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready <= 0)
+        std::string shown = screen();
+        std::size_t at = shown.find(text, seen_);
+        if (at != std::string::npos) {
+            seen_ = at + text.size();
+            return true;
+        }
+        if (!read_output(silence_limit_ms))
             return false;
-        char buf[4096];
-        ssize_t n = read(master_, buf, sizeof buf);
-        if (n <= 0)
-            return false;  // the program has ended and its output is all read
-        output_.append(buf, static_cast<size_t>(n));
-        return true;
     }
-}
-
-namespace {
-
-int ms_until(std::chrono::steady_clock::time_point end)
-{
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-    return left.count() > 0 ? static_cast<int>(left.count()) : 0;
-}
-
-}  // namespace
-
-bool pty_session::wait_for(const std::string& text, int timeout_ms)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-    while (output_.find(text) == std::string::npos) {
-        int left = ms_until(end);
-        if (left == 0 || !read_some(left))
-            return output_.find(text) != std::string::npos;
-    }
-    return true;
 }
 
 void pty_session::drain(int ms)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    for (int left; (left = ms_until(end)) > 0;)
-        if (!read_some(left))
+    using clock = std::chrono::steady_clock;
+    const auto end = clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - clock::now()).count();
+        if (left <= 0 || !read_output(static_cast<int>(left)))
             return;
+    }
+}
+
+bool pty_session::wait_for_key_mode(bool key_mode)
+{
+    for (int waited = 0; waited < silence_limit_ms; waited += mode_poll_ms) {
+        bool canonical = (settings().c_lflag & ICANON) != 0;
+        if (canonical != key_mode)
+            return true;
+        read_output(mode_poll_ms);
+    }
+    return false;
+}
+
+int pty_session::wait_exit()
+{
+    int status = 0;
+    for (int waited = 0;; waited += 10) {
+        pid_t done = waitpid(pid_, &status, WNOHANG);
+        if (done == pid_)
+            break;
+        if (waited >= silence_limit_ms)
+            return -1;
+        read_output(10);
+    }
+    pid_ = -1;
+    while (read_output(0)) {
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+std::string pty_session::screen() const
+{
+    std::string text;
+    for (std::size_t i = 0; i < output_.size(); ++i)
+        if (!(output_[i] == '\r' && i + 1 < output_.size() && output_[i + 1] == '\n'))
+            text += output_[i];
+    return text;
 }
 
 struct termios pty_session::settings() const
 {
     struct termios t {};
-    tcgetattr(slave_, &t);
+    if (tcgetattr(slave_, &t) != 0)
+        throw std::runtime_error("tcgetattr failed");
     return t;
-}
-
-int pty_session::wait_exit(int timeout_ms)
-{
-    if (pid_ <= 0)
-        return -1;
-    for (int waited = 0;; waited += 10) {
-        int status = 0;
-        pid_t got = waitpid(pid_, &status, WNOHANG);
-        if (got == pid_) {
-            pid_ = -1;
-            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        }
-        if (waited >= timeout_ms)
-            return -1;
-        drain(10);  // keep reading so that the program never blocks on a full terminal
-    }
 }
 
 bool same_settings(const struct termios& a, const struct termios& b)
 {
     return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
-           a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+           a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0 &&
+           cfgetispeed(&a) == cfgetispeed(&b) && cfgetospeed(&a) == cfgetospeed(&b);
 }
 
 }  // namespace test_support

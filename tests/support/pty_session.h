@@ -11,42 +11,46 @@ namespace test_support {
 
 class pty_session {
 public:
-    // Starts `program` (a name under the build's bin directory) in `dir`
-    // with its standard input, output and error on a new terminal in its
-    // default (canonical, echoing) mode.
-    pty_session(const std::string& program, const std::vector<std::string>& args, const std::string& dir);
+    // Starts the built program `program` in directory `dir` (the current one
+    // when empty) as the session leader of a new pseudo-terminal, which is
+    // its standard input, output and error, in the terminal's default
+    // canonical, echoing mode.
+    pty_session(const std::string& program, const std::vector<std::string>& args, const std::string& dir = "");
     ~pty_session();
     pty_session(const pty_session&) = delete;
     pty_session& operator=(const pty_session&) = delete;
 
-    // Types bytes on the terminal.
     void send(const std::string& keys);
 
-    // Reads output until `text` has appeared or `timeout_ms` has passed.
-    bool wait_for(const std::string& text, int timeout_ms = 10000);
+    // Reads output until `text` appears after the text of the last wait;
+    // false when the program ends or stays silent for a long time first.
+    bool wait_for_output(const std::string& text);
 
     // Reads whatever output comes within `ms` milliseconds.
     void drain(int ms);
 
-    const std::string& output() const { return output_; }
+    // Waits until the terminal is in (or out of) non-canonical input mode.
+    bool wait_for_key_mode(bool key_mode);
 
-    // The terminal's settings as they are now.
+    // Waits for the program to end: its exit status, or 128 + signal number.
+    int wait_exit();
+
+    // Everything the program has written, carriage returns of line ends removed.
+    std::string screen() const;
+
     struct termios settings() const;
 
-    // Waits for the program to end: its exit status, 128 + signal number,
-    // or -1 when it has not ended within `timeout_ms`.
-    int wait_exit(int timeout_ms = 10000);
-
 private:
-    bool read_some(int timeout_ms);
+    bool read_output(int timeout_ms);
 
     int master_ = -1;
-    int slave_ = -1;  // kept open to read the settings after the program ends
+    int slave_ = -1;
     pid_t pid_ = -1;
     std::string output_;
+    std::size_t seen_ = 0;
 };
 
-// True when two terminal settings agree in every mode flag and control character.
+// Compares two terminal settings field by field.
 bool same_settings(const struct termios& a, const struct termios& b);
 
 }  // namespace test_support

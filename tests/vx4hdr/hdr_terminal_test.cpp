@@ -21,11 +21,11 @@ TEST_F(HdrTerminal, KeyPausesTheReportAndTheNextKeyResumes)
     pty_session tty("vx4hdr", {"prog"}, dir_.path());
     const struct termios before = tty.settings();
     tty.send("a");  // typed ahead: waiting when the first line has been written
-    ASSERT_TRUE(tty.wait_for("Disassembler Utilities"));
+    ASSERT_TRUE(tty.wait_for_output("Disassembler Utilities"));
     tty.drain(300);
-    EXPECT_EQ(tty.output().find("Program"), std::string::npos) << "the report did not pause";
+    EXPECT_EQ(tty.screen().find("Program"), std::string::npos) << "the report did not pause";
     tty.send("b");
-    EXPECT_TRUE(tty.wait_for("First Relocation Address    = 001Ch"));
+    EXPECT_TRUE(tty.wait_for_output("First Relocation Address    = 001Ch"));
     EXPECT_EQ(tty.wait_exit(), 0);
     EXPECT_TRUE(test_support::same_settings(tty.settings(), before));
 }
@@ -35,7 +35,7 @@ TEST_F(HdrTerminal, CtrlCDuringThePauseRestoresTheTerminal)
     pty_session tty("vx4hdr", {"prog"}, dir_.path());
     const struct termios before = tty.settings();
     tty.send("a");
-    ASSERT_TRUE(tty.wait_for("Disassembler Utilities"));
+    ASSERT_TRUE(tty.wait_for_output("Disassembler Utilities"));
     tty.drain(200);
     EXPECT_FALSE(test_support::same_settings(tty.settings(), before)) << "no raw mode while paused";
     tty.send("\x03");

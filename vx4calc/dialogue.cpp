@@ -1,0 +1,55 @@
+// The dialogue loop: prompts, the two entry modes, and the ways it ends.
+#include "dialogue.h"
+
+#include "calc_state.h"
+#include "frame/banner.h"
+#include "help_text.h"
+#include "key_entry.h"
+#include "line_entry.h"
+#include "line_processor.h"
+#include "result_format.h"
+
+namespace vx4calc {
+namespace {
+
+const char* prompt(const calc_state& st)
+{
+    if (st.seg_display != seg_form::off)
+        return "seg: or off = ";
+    return st.rpn_mode ? "R = " : "= ";
+}
+
+}  // namespace
+
+int run(const frame::tool_args& args, frame::tool_streams& io)
+{
+    io.out << '\n' << frame::suite_banner << "\nVX4CALC Ver 1.0 - Command Line Integer Calculator"
+           << "\n\n(press ?<ENTER> for help)\n\n";
+    if (args.size() > 1 && !args[1].empty() && args[1][0] == '?')
+        write_help(io.out);
+
+    calc_state st;
+    line_buffer line;  // holds "0": the first pass shows the result line of 0
+    entry_status entry = entry_status::line;
+    for (;;) {
+        if (entry == entry_status::refused)
+            io.out << result_line(st, true);
+        else if (process_line(st, line, io.out) == line_end::quit)
+            break;
+        io.out << prompt(st);
+        io.out.flush();
+        if (st.rpn_mode) {
+            entry = read_key_entry(io, line);
+        } else {
+            if (io.keys)
+                io.keys->release();  // the terminal's own line editing and echo
+            entry = read_whole_line(io.in, line);
+        }
+        if (entry == entry_status::end_of_input)
+            break;  // as Q does
+    }
+    io.out.flush();
+    return 0;
+}
+
+}  // namespace vx4calc
