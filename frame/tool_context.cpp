@@ -87,7 +87,12 @@ bool writer_compresses(line_writer w) { return w != line_writer::raw; }
 void console_pause(tool_context& ctx)
 {
     keyboard* keys = ctx.io.keys;
-    if (!keys || !keys->key_waiting())
+    if (!keys)
+        return;
+    // A person is watching: each line shows as it is written, as on a
+    // line-buffered terminal, and before any pause.
+    ctx.outfp->flush();
+    if (!keys->key_waiting())
         return;
     int key = keys->read_key();
     if (key > 0)

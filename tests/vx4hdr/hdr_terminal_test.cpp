@@ -21,7 +21,8 @@ TEST_F(HdrTerminal, KeyPausesTheReportAndTheNextKeyResumes)
     pty_session tty("vx4hdr", {"prog"}, dir_.path());
     const struct termios before = tty.settings();
     tty.send("a");  // typed ahead: waiting when the first line has been written
-    ASSERT_TRUE(tty.wait_for_output("Disassembler Utilities"));
+    // The first line of the report (an empty one) shows before the pause.
+    ASSERT_TRUE(tty.wait_for_output("Disassembler Utilities\n\n"));
     tty.drain(300);
     EXPECT_EQ(tty.screen().find("Program"), std::string::npos) << "the report did not pause";
     tty.send("b");
