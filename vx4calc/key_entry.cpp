@@ -25,13 +25,11 @@ int next_key(frame::tool_streams& io)
 
 bool is_control(int key) { return key == extended_key || key < 0x20 || key == delete_key; }
 
-bool is_hex_digit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
-
 // Whether `key`, following the kept keys text[0..length), ends the entry.
 bool ends_entry(char key, const char* text, std::size_t length)
 {
     if (length == 0)
-        return !(key >= '0' && key <= '9');
+        return !is_digit(key);
     const char last = text[length - 1];
     if (key == 'R' && (last == 'R' || last == 'S'))
         return true;  // RR and SR are complete commands

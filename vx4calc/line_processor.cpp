@@ -11,10 +11,6 @@
 namespace vx4calc {
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-bool is_hex_digit(char c) { return is_digit(c) || (c >= 'A' && c <= 'F'); }
-
 unsigned digit_value(char c)
 {
     if (is_digit(c))
