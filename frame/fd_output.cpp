@@ -129,6 +129,15 @@ create_result create_new_file(const std::string& path, std::unique_ptr<report_si
     return create_result::created;
 }
 
+bool append_to_file(const std::string& path, std::unique_ptr<report_sink>& sink)
+{
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    sink = std::make_unique<file_sink>(fd);
+    return true;
+}
+
 std::unique_ptr<report_sink> start_printer()
 {
     int fds[2];

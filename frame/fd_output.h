@@ -49,6 +49,10 @@ enum class create_result { created, exists, failed };
 // Creates a new file at `path` without ever touching an existing one.
 create_result create_new_file(const std::string& path, std::unique_ptr<report_sink>& sink);
 
+// Opens the file at `path` for appending only, creating it when there is
+// none; false when it cannot be opened.
+bool append_to_file(const std::string& path, std::unique_ptr<report_sink>& sink);
+
 // Starts the print spooler `lpr` from PATH with a pipe to its input.
 // Nothing of the user's input goes on its command line.
 std::unique_ptr<report_sink> start_printer();

@@ -22,10 +22,25 @@ std::string without_directory(const std::string& name)
     return last == std::string::npos ? name : name.substr(last + 1);
 }
 
-std::string with_extension(const std::string& name, const std::string& extension)
+std::string with_extension(const std::string& name, const std::string& extension,
+                           dot_rule rule)
 {
+    size_t last_sep = name.find_last_of("\\/");
+    size_t part = last_sep == std::string::npos ? 0 : last_sep + 1;
     size_t dot = name.rfind('.');
-    return (dot == std::string::npos ? name : name.substr(0, dot)) + extension;
+    if (dot == std::string::npos || dot < part)
+        return name + extension;
+    // Only dots before it in its part: a hidden name or "." / "..", no extension.
+    if (name.find_first_not_of('.', part) >= dot)
+        return name + extension;
+    if (rule == dot_rule::not_after_dot && name[dot - 1] == '.')
+        return name + extension;
+    return name.substr(0, dot) + extension;
+}
+
+bool is_absolute_path_word(const std::string& word)
+{
+    return word.size() > 1 && word[0] == '/' && word.find('/', 1) != std::string::npos;
 }
 
 namespace {

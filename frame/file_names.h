@@ -15,8 +15,24 @@ bool is_separator(char c);  // '\' or '/'
 // Everything after the last separator (all of it when there is none).
 std::string without_directory(const std::string& name);
 
-// `name` cut at its last '.', wherever it stands, then `extension` appended.
-std::string with_extension(const std::string& name, const std::string& extension);
+// Which dots of a name's last part end it when an extension is replaced.
+enum class dot_rule {
+    any,             // the last '.' of the last part
+    not_after_dot,   // as `any`, but a '.' right after another '.' stays in the name
+};
+
+// `name` with its extension replaced by `extension` (which holds its own
+// '.'), or with `extension` added when it has none.  Only a '.' in the last
+// part of the path (after its last '/' or '\') counts, and only when that
+// part holds something other than dots before it: "./PROG", "SUB.D/PROG",
+// ".PROG" and "../X" have no extension.
+std::string with_extension(const std::string& name, const std::string& extension,
+                           dot_rule rule = dot_rule::any);
+
+// A command-line word in a file name's place that begins with '/' is an
+// option word unless a second '/' follows later in it: then it is an
+// absolute path ("/home/me/prog"), while "/?", "/O" and "/X" stay options.
+bool is_absolute_path_word(const std::string& word);
 
 // The path of an existing entry for a DOS name: each part is taken as given
 // when such an entry exists, else as the one entry of its directory whose

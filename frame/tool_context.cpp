@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "banner.h"
 #include "file_names.h"
@@ -196,6 +197,22 @@ void open_output_file(tool_context& ctx)
     ctx.target = report_target::file;
 }
 
+void open_append_file(tool_context& ctx)
+{
+    std::optional<std::string> existing = find_existing(ctx.outname);
+    const std::string path = existing ? *existing : path_for_new_file(ctx.outname);
+    if (!append_to_file(path, ctx.sink))
+        quit(ctx, no_output);
+    ctx.outfp = &ctx.sink->stream();
+    ctx.target = report_target::file;
+}
+
+bool open_input_file(const std::string& name, file_reader& reader)
+{
+    std::optional<std::string> path = find_existing(name);
+    return path && reader.open(*path);
+}
+
 void open_printer(tool_context& ctx)
 {
     ctx.sink = start_printer();
@@ -226,9 +243,11 @@ bool usage_applies(const tool_variant& v, const tool_args& args)
 {
     if (args.size() < 2)
         return true;
-    for (size_t word = 1; word <= static_cast<size_t>(v.usage_words) && word < args.size(); ++word)
-        if (!args[word].empty() && std::strchr(v.usage_prefixes, args[word][0]))
+    for (size_t word = 1; word <= static_cast<size_t>(v.usage_words) && word < args.size(); ++word) {
+        const std::string& w = args[word];
+        if (!w.empty() && std::strchr(v.usage_prefixes, w[0]) && !is_absolute_path_word(w))
             return true;
+    }
     return false;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "fd_output.h"
+#include "file_reader.h"
 #include "tool_streams.h"
 #include "tool_variant.h"
 
@@ -63,6 +64,15 @@ void set_name(tool_context& ctx, std::string& buffer, const std::string& text);
 // of that name that already exists ends the run with code 6, a failure to
 // create it with code 2.
 void open_output_file(tool_context& ctx);
+
+// Opens `outname` for appending and makes it the report stream: an existing
+// file (found as for reading) is only ever added to, a missing one is
+// created; code 2 when neither can be done.
+void open_append_file(tool_context& ctx);
+
+// Opens the existing regular file `name` (looked up case-insensitively, part
+// by part) for reading; false when there is none or it cannot be read.
+bool open_input_file(const std::string& name, file_reader& reader);
 
 // Makes the print spooler the report stream (code 2 when it cannot start).
 void open_printer(tool_context& ctx);

@@ -34,26 +34,29 @@ enum class line_writer {
     raw,          // the text as it is: no line end, no compression
 };
 
+// Written with designated initializers, one field a line, so that each
+// program's record names what it sets.
 struct tool_variant {
     // Opening lines: "\n<banner>\n" and then this text.
-    const char* title_lines;
-    bool opening_to_stdout;
+    const char* title_lines = "";
+    bool opening_to_stdout = false;
 
     // The usage text is shown when there is no argument, or when one of the
-    // first `usage_words` arguments begins with one of `usage_prefixes`.
-    const char* usage_prefixes;
-    int usage_words;
-    const char* usage_text;
-    bool usage_to_stdout;
+    // first `usage_words` arguments begins with one of `usage_prefixes` and
+    // is not an absolute path ("/home/me/prog").
+    const char* usage_prefixes = "-/";
+    int usage_words = 1;
+    const char* usage_text = "";
+    bool usage_to_stdout = false;
 
-    const char* option_prefixes;
-    int16_t initial_tab_spacing;
-    line_writer writer;
-    bool writes_checked;  // a failed report write ends the run with code 8
-    int lines_per_page;   // paged writer only
+    const char* option_prefixes = "-/";
+    int16_t initial_tab_spacing = 0;
+    line_writer writer = line_writer::plain;
+    bool writes_checked = true;  // a failed report write ends the run with code 8
+    int lines_per_page = 0;      // paged writer only
 
-    const char* error_prefix;  // before the message of every code above 1
-    std::array<quit_text, quit_code_count> messages;
+    const char* error_prefix = "";  // before the message of every code above 1
+    std::array<quit_text, quit_code_count> messages{};
 };
 
 }  // namespace frame

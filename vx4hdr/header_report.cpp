@@ -10,10 +10,11 @@ namespace vx4hdr {
 using frame::format;
 
 const frame::tool_variant hdr_variant{
-    "",
-    false,
-    "-/",
-    1,
+    .title_lines = "",
+    .opening_to_stdout = false,
+    .usage_prefixes = "-/",
+    .usage_words = 1,
+    .usage_text =
     "VX4HDR Ver 1.0 - EXE File Header Program\n"
     " \n"
     "COMMAND LINE:  vx4hdr filename[.EXE] [-argument -argument...]\n"
@@ -23,14 +24,14 @@ const frame::tool_variant hdr_variant{
     "                   (Output File MUST NOT exist).\n"
     "     -P            PRINTER Output to default printer (stdprn).\n"
     "     -X            DO NOT Ouput relocatable items.\n",
-    false,
-    "-/\\",
-    0,
-    frame::line_writer::raw,
-    false,
-    0,
-    frame::error_prefix,
-    frame::vx4hdr_messages,
+    .usage_to_stdout = false,
+    .option_prefixes = "-/\\",
+    .initial_tab_spacing = 0,
+    .writer = frame::line_writer::raw,
+    .writes_checked = false,
+    .lines_per_page = 0,
+    .error_prefix = frame::error_prefix,
+    .messages = frame::vx4hdr_messages,
 };
 
 void emit(frame::tool_context& ctx, std::string text) { frame::put_line(ctx, text); }
@@ -84,20 +85,9 @@ hdr_options read_options(frame::tool_context& ctx, const frame::tool_args& args)
     return options;
 }
 
-// Whatever extension was typed, the file opened ends in ".EXE"; a dot right
-// after another dot (as in ..\PROG) is part of a directory name.
-std::string exe_name(const std::string& name)
-{
-    size_t dot = name.rfind('.');
-    if (dot != std::string::npos && (dot == 0 || name[dot - 1] != '.'))
-        return name.substr(0, dot) + ".EXE";
-    return name + ".EXE";
-}
-
 void open_input(frame::tool_context& ctx, frame::file_reader& file)
 {
-    std::optional<std::string> path = frame::find_existing(ctx.inname);
-    if (!path || !file.open(*path))
+    if (!frame::open_input_file(ctx.inname, file))
         frame::quit(ctx, frame::no_input);
 }
 
@@ -152,7 +142,10 @@ void report(frame::tool_context& ctx, const frame::tool_args& args)
     const hdr_options options = read_options(ctx, args);
     if (!ctx.outname.empty())
         frame::open_output_file(ctx);  // before the input: a bad input leaves it empty
-    frame::set_name(ctx, ctx.inname, exe_name(ctx.inname));
+    // Whatever extension was typed, the file opened ends in ".EXE"; a dot
+    // right after another dot stays in the name (A..B opens A..B.EXE).
+    frame::set_name(ctx, ctx.inname,
+                    frame::with_extension(ctx.inname, ".EXE", frame::dot_rule::not_after_dot));
 
     frame::file_reader file;
     open_input(ctx, file);

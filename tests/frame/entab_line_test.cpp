@@ -52,8 +52,12 @@ TEST(EntabLine, StopsAtTheFirstZeroByte)
 // A variant that differs only in the writer, for driving put_line.
 frame::tool_variant variant_with(frame::line_writer writer)
 {
-    return frame::tool_variant{"", false, "-", 1, "", false, "-", 8, writer, true, 3,
-                               frame::error_prefix, frame::vx4comp_messages};
+    return frame::tool_variant{.initial_tab_spacing = 8,
+                               .writer = writer,
+                               .writes_checked = true,
+                               .lines_per_page = 3,
+                               .error_prefix = frame::error_prefix,
+                               .messages = frame::vx4comp_messages};
 }
 
 struct writer_run {

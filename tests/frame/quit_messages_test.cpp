@@ -38,8 +38,12 @@ struct quit_result {
 quit_result quit_with(const std::string& tool, int16_t code, bool to_file)
 {
     const char* prefix = tool == "vx4data" ? frame::short_error_prefix : frame::error_prefix;
-    frame::tool_variant v{"", false, "-", 1, "", false, "-", 8, frame::line_writer::plain, true, 56,
-                          prefix, messages_of(tool)};
+    frame::tool_variant v{.initial_tab_spacing = 8,
+                          .writer = frame::line_writer::plain,
+                          .writes_checked = true,
+                          .lines_per_page = 56,
+                          .error_prefix = prefix,
+                          .messages = messages_of(tool)};
     std::istringstream in;
     std::ostringstream out, err;
     frame::tool_streams io{in, out, err, nullptr};
