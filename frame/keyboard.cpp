@@ -17,12 +17,57 @@ bool handlers_installed = false;
 
 const int restore_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
+// The user's settings with line editing and echo switched off.
+struct termios key_mode_of(struct termios t)
+{
+    t.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+    t.c_cc[VMIN] = 1;
+    t.c_cc[VTIME] = 0;
+    return t;
+}
+
 extern "C" void restore_and_reraise(int sig)
 {
     if (raw_fd >= 0)
         tcsetattr(raw_fd, TCSANOW, &saved_settings);
     signal(sig, SIG_DFL);
     raise(sig);
+}
+
+extern "C" void on_stop_signal(int sig);
+
+void catch_signal(int sig, void (*handler)(int))
+{
+    struct sigaction act {};
+    act.sa_handler = handler;
+    sigemptyset(&act.sa_mask);
+    sigaction(sig, &act, nullptr);
+}
+
+// Ctrl-Z: the shell gets the user's settings back while the program is
+// stopped, and the program takes its key mode again when it continues,
+// built afresh from the settings the terminal has then.
+extern "C" void on_stop_signal(int sig)
+{
+    const int saved_errno = errno;
+    const int fd = raw_fd;
+    if (fd >= 0)
+        tcsetattr(fd, TCSANOW, &saved_settings);
+    signal(sig, SIG_DFL);
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, sig);
+    sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+    raise(sig);  // stops here until SIGCONT
+    sigprocmask(SIG_BLOCK, &stop, nullptr);
+    catch_signal(sig, on_stop_signal);
+    struct termios now;
+    if (fd >= 0 && raw_fd == fd && tcgetattr(fd, &now) == 0) {
+        saved_settings = now;
+        struct termios keys = key_mode_of(now);
+        tcsetattr(fd, TCSANOW, &keys);
+    }
+    errno = saved_errno;
 }
 
 void install_handlers()
@@ -35,11 +80,12 @@ void install_handlers()
         sigaction(sig, nullptr, &old);
         if (old.sa_handler == SIG_IGN)
             continue;  // keep a signal ignored when the caller ignores it
-        struct sigaction act {};
-        act.sa_handler = restore_and_reraise;
-        sigemptyset(&act.sa_mask);
-        sigaction(sig, &act, nullptr);
+        catch_signal(sig, restore_and_reraise);
     }
+    struct sigaction old {};
+    sigaction(SIGTSTP, nullptr, &old);
+    if (old.sa_handler != SIG_IGN)
+        catch_signal(SIGTSTP, on_stop_signal);
 }
 
 }  // namespace
@@ -57,9 +103,7 @@ bool terminal_keyboard::enter_raw()
         return false;
     saved_settings = t;
     install_handlers();
-    t.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-    t.c_cc[VMIN] = 1;
-    t.c_cc[VTIME] = 0;
+    t = key_mode_of(t);
     raw_fd = fd_;
     if (tcsetattr(fd_, TCSANOW, &t) != 0) {
         raw_fd = -1;

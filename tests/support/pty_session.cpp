@@ -3,6 +3,8 @@
 #include "pty_session.h"
 
 #include <chrono>
+#include <fstream>
+#include <string>
 
 #include <cerrno>
 #include <csignal>
@@ -25,8 +27,49 @@ constexpr int mode_poll_ms = 2;
 
 }  // namespace
 
+namespace {
+
+// The session leader of a job: puts the program in a process group of its
+// own in the foreground, tells its process id, and ends as the program ends.
+[[noreturn]] void lead_job(char* const* argv, const std::string& dir, int report_fd)
+{
+    signal(SIGTTOU, SIG_IGN);
+    pid_t child = fork();
+    if (child == 0) {
+        setpgid(0, 0);
+        tcsetpgrp(0, getpid());
+        signal(SIGTTOU, SIG_DFL);
+        close(report_fd);
+        if (dir.empty() || chdir(dir.c_str()) == 0)
+            execv(argv[0], argv);
+        _exit(127);
+    }
+    setpgid(child, child);
+    tcsetpgrp(0, child);
+    ssize_t ignored = write(report_fd, &child, sizeof child);
+    (void)ignored;
+    close(report_fd);
+    int status = 0;
+    for (;;) {
+        pid_t done = waitpid(child, &status, WUNTRACED);
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done < 0)
+            _exit(126);
+        if (WIFEXITED(status))
+            _exit(WEXITSTATUS(status));
+        if (WIFSIGNALED(status)) {
+            signal(WTERMSIG(status), SIG_DFL);
+            kill(getpid(), WTERMSIG(status));
+            _exit(128 + WTERMSIG(status));
+        }
+    }
+}
+
+}  // namespace
+
 pty_session::pty_session(const std::string& program, const std::vector<std::string>& args,
-                         const std::string& dir)
+                         const std::string& dir, bool as_job)
 {
     const std::string path = program_path(program);
     if (openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0)
@@ -38,6 +81,9 @@ pty_session::pty_session(const std::string& program, const std::vector<std::stri
         argv.push_back(a.data());
     argv.push_back(nullptr);
 
+    int report[2] = {-1, -1};
+    if (as_job && pipe(report) != 0)
+        throw std::runtime_error("pipe failed");
     pid_ = fork();
     if (pid_ < 0)
         throw std::runtime_error("fork failed");
@@ -50,17 +96,33 @@ pty_session::pty_session(const std::string& program, const std::vector<std::stri
         close(master_);
         if (slave_ > 2)
             close(slave_);
-        for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE})
+        for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGTSTP})
             signal(sig, SIG_DFL);
+        if (as_job) {
+            close(report[0]);
+            lead_job(argv.data(), dir, report[1]);
+        }
         if (dir.empty() || chdir(dir.c_str()) == 0)
             execv(argv[0], argv.data());
         _exit(127);
+    }
+    program_pid_ = pid_;
+    if (as_job) {
+        close(report[1]);
+        pid_t child = -1;
+        ssize_t got = read(report[0], &child, sizeof child);
+        close(report[0]);
+        if (got != static_cast<ssize_t>(sizeof child))
+            throw std::runtime_error("the job did not start");
+        program_pid_ = child;
     }
     // The slave stays open here, so its settings can be read after the program ends.
 }
 
 pty_session::~pty_session()
 {
+    if (program_pid_ > 0 && program_pid_ != pid_ && pid_ > 0)
+        kill(program_pid_, SIGKILL);
     if (pid_ > 0) {
         kill(pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
@@ -127,6 +189,25 @@ bool pty_session::wait_for_key_mode(bool key_mode)
         bool canonical = (settings().c_lflag & ICANON) != 0;
         if (canonical != key_mode)
             return true;
+        read_output(mode_poll_ms);
+    }
+    return false;
+}
+
+bool pty_session::wait_for_stopped(bool stopped)
+{
+    const std::string stat_path = "/proc/" + std::to_string(program_pid_) + "/stat";
+    for (int waited = 0; waited < silence_limit_ms; waited += mode_poll_ms) {
+        std::ifstream stat(stat_path);
+        std::string line;
+        std::getline(stat, line);
+        // "pid (name) S ...": the state follows the closing parenthesis.
+        std::size_t close = line.rfind(')');
+        if (close != std::string::npos && close + 2 < line.size()) {
+            bool is_stopped = line[close + 2] == 'T';
+            if (is_stopped == stopped)
+                return true;
+        }
         read_output(mode_poll_ms);
     }
     return false;

@@ -15,7 +15,12 @@ public:
     // when empty) as the session leader of a new pseudo-terminal, which is
     // its standard input, output and error, in the terminal's default
     // canonical, echoing mode.
-    pty_session(const std::string& program, const std::vector<std::string>& args, const std::string& dir = "");
+    //
+    // As a job, the program runs as a shell runs it: in a process group of
+    // its own, the terminal's foreground group, below a small session
+    // leader that waits for it (so Ctrl-Z really stops it).
+    pty_session(const std::string& program, const std::vector<std::string>& args, const std::string& dir = "",
+                bool as_job = false);
     ~pty_session();
     pty_session(const pty_session&) = delete;
     pty_session& operator=(const pty_session&) = delete;
@@ -40,12 +45,19 @@ public:
 
     struct termios settings() const;
 
+    // The program's own process (below the session leader when run as a job).
+    pid_t program_pid() const { return program_pid_; }
+
+    // Waits until the program is stopped (true) or running again (false).
+    bool wait_for_stopped(bool stopped);
+
 private:
     bool read_output(int timeout_ms);
 
     int master_ = -1;
     int slave_ = -1;
     pid_t pid_ = -1;
+    pid_t program_pid_ = -1;
     std::string output_;
     std::size_t seen_ = 0;
 };

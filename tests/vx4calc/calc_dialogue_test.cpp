@@ -22,6 +22,9 @@ struct dialogue_case {
     std::string after_start;  // the transcript after the opening lines and the initial 0
 };
 
+// ctest shows a case by its name rather than by its bytes.
+void PrintTo(const dialogue_case& c, std::ostream* os) { *os << c.name; }
+
 std::string bytes(const char* text, std::size_t size) { return std::string(text, size); }
 
 const dialogue_case dialogue_cases[] = {

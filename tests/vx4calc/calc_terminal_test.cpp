@@ -16,7 +16,7 @@ using test_support::visible;
 
 class calc_terminal : public testing::Test {
 protected:
-    calc_terminal() : session("vx4calc", {}), before(session.settings()) {}
+    explicit calc_terminal(bool as_job = false) : session("vx4calc", {}, "", as_job), before(session.settings()) {}
 
     // Whole-line entry up to the first key prompt, with the value 7 shown.
     void enter_key_mode()
@@ -96,6 +96,31 @@ TEST_F(calc_terminal, end_of_file_key_in_whole_line_entry_ends_like_q)
     session.send("\x04");
     EXPECT_EQ(session.wait_exit(), 0);
     EXPECT_EQ(visible(session.screen()), visible(start + line_prompt));
+    expect_settings_restored();
+}
+
+// Run as a shell runs a job, so that Ctrl-Z really stops it.
+class calc_job : public calc_terminal {
+protected:
+    calc_job() : calc_terminal(true) {}
+};
+
+TEST_F(calc_job, ctrl_z_in_key_entry_gives_the_settings_back_until_it_continues)
+{
+    enter_key_mode();
+    const struct termios keys = session.settings();
+    session.send("\x1a");
+    ASSERT_TRUE(session.wait_for_stopped(true));
+    expect_settings_restored();
+
+    kill(session.program_pid(), SIGCONT);
+    ASSERT_TRUE(session.wait_for_stopped(false));
+    ASSERT_TRUE(session.wait_for_key_mode(true));
+    EXPECT_TRUE(test_support::same_settings(session.settings(), keys));
+    session.send("5+");  // single keys again, without Enter
+    ASSERT_TRUE(session.wait_for_output(shown("12") + key_prompt));
+    session.send("q");
+    EXPECT_EQ(session.wait_exit(), 0);
     expect_settings_restored();
 }
 

@@ -44,4 +44,27 @@ TEST_F(HdrTerminal, CtrlCDuringThePauseRestoresTheTerminal)
     EXPECT_TRUE(test_support::same_settings(tty.settings(), before));
 }
 
+TEST_F(HdrTerminal, CtrlZDuringThePauseGivesTheSettingsBackUntilItContinues)
+{
+    pty_session tty("vx4hdr", {"prog"}, dir_.path(), true);
+    const struct termios before = tty.settings();
+    tty.send("a");
+    ASSERT_TRUE(tty.wait_for_output("Disassembler Utilities\n\n"));
+    ASSERT_TRUE(tty.wait_for_key_mode(true));
+    const struct termios paused = tty.settings();
+    tty.send("\x1a");
+    ASSERT_TRUE(tty.wait_for_stopped(true));
+    EXPECT_TRUE(test_support::same_settings(tty.settings(), before));
+
+    kill(tty.program_pid(), SIGCONT);
+    ASSERT_TRUE(tty.wait_for_stopped(false));
+    ASSERT_TRUE(tty.wait_for_key_mode(true));
+    EXPECT_TRUE(test_support::same_settings(tty.settings(), paused));
+    EXPECT_EQ(tty.screen().find("Program"), std::string::npos) << "still paused after continuing";
+    tty.send("b");
+    EXPECT_TRUE(tty.wait_for_output("First Relocation Address    = 001Ch"));
+    EXPECT_EQ(tty.wait_exit(), 0);
+    EXPECT_TRUE(test_support::same_settings(tty.settings(), before));
+}
+
 }  // namespace
