@@ -68,7 +68,7 @@ std::string read_file(const fs::path& path)
 }  // namespace
 
 program_run run_program(const std::string& program, const std::vector<std::string>& args,
-                        const run_setup& setup)
+                        const run_setup& setup, const other_entries& entries)
 {
     char templ[] = "/tmp/vx4test.XXXXXX";
     if (!mkdtemp(templ))
@@ -81,8 +81,14 @@ program_run run_program(const std::string& program, const std::vector<std::strin
                                                   fs::perms::group_exec | fs::perms::others_read |
                                                   fs::perms::others_exec);
 
+    for (const std::string& name : entries.dirs)
+        fs::create_directories(fs::path(dir) / name);
+    for (const auto& [name, target] : entries.links)
+        fs::create_symlink(target, fs::path(dir) / name);
+
     std::vector<std::string> argv_text{program_path(program)};
-    argv_text.insert(argv_text.end(), args.begin(), args.end());
+    for (const std::string& arg : args)
+        argv_text.push_back(replace_dir(arg, dir));
     std::vector<std::string> env_text = build_environment(setup.env, dir);
     std::vector<char*> argv, envp;
     for (auto& a : argv_text)
@@ -115,6 +121,7 @@ program_run run_program(const std::string& program, const std::vector<std::strin
 
     // Feed standard input and drain both outputs together so that no pipe fills up.
     program_run run;
+    run.dir = dir;
     size_t fed = 0;
     int in_fd = in_pipe[1], out_fd = out_pipe[0], err_fd = err_pipe[0];
     if (setup.input.empty()) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ struct program_run {
     std::string err;
     int status = -1;     // exit status, or 128 + signal number
     file_map files;      // every regular file in the directory afterwards
+    std::string dir;     // the directory it ran in (removed by now)
 };
 
 // Full path of a built program, e.g. program_path("vx4hdr").
@@ -28,11 +30,17 @@ struct run_setup {
     std::vector<std::string> executables;  // files of `files` to make executable
 };
 
+// Entries besides regular files to put in the directory.
+struct other_entries {
+    std::vector<std::string> dirs;                           // empty directories
+    std::vector<std::pair<std::string, std::string>> links;  // symbolic link name, target
+};
+
 // Runs `program` with `args` (argv[1...]) in a new empty directory prepared
 // by `setup`; the directory is removed afterwards.  The path "$DIR" in an
-// env value stands for that directory.
+// argument or an env value stands for that directory.
 program_run run_program(const std::string& program, const std::vector<std::string>& args,
-                        const run_setup& setup);
+                        const run_setup& setup, const other_entries& entries = {});
 
 inline program_run run_program(const std::string& program, const std::vector<std::string>& args,
                                const file_map& files = {}, const std::string& input = "")

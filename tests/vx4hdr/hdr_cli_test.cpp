@@ -2,6 +2,8 @@
 // the order of output and input, and every error it ends with.
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include "hdr_fixtures.h"
 
 using test_support::file_map;
@@ -27,12 +29,23 @@ void PrintTo(const cli_case& c, std::ostream* os) { *os << c.name; }
 
 class HdrCommandLine : public ::testing::TestWithParam<cli_case> {};
 
+// "$DIR" in an expected text stands for the run's directory as the program
+// shows it: upper-cased.
+std::string with_dir(std::string text, std::string dir)
+{
+    for (char& ch : dir)
+        ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    for (size_t at; (at = text.find("$DIR")) != std::string::npos;)
+        text.replace(at, 4, dir);
+    return text;
+}
+
 TEST_P(HdrCommandLine, GivesExactStreamsStatusAndFiles)
 {
     const cli_case& c = GetParam();
     test_support::program_run run = run_program("vx4hdr", c.args, c.files);
-    EXPECT_EQ(visible(run.out), visible(c.out));
-    EXPECT_EQ(visible(run.err), visible(hdr_test::banner + c.err));
+    EXPECT_EQ(visible(run.out), visible(with_dir(c.out, run.dir)));
+    EXPECT_EQ(visible(run.err), visible(hdr_test::banner + with_dir(c.err, run.dir)));
     EXPECT_EQ(run.status, c.status);
     file_map expected = c.files;
     expected.insert(c.files_after.begin(), c.files_after.end());
@@ -41,12 +54,38 @@ TEST_P(HdrCommandLine, GivesExactStreamsStatusAndFiles)
 
 const std::string with_title = "VX486 (TM) - EXE File Header" + hdr_test::worked_report;
 
+// The worked report of the program opened as `name`.
+std::string report_of(const std::string& name)
+{
+    std::string text = hdr_test::worked_report;
+    const std::string shown = "= PROG.EXE\n";
+    return text.replace(text.find(shown), shown.size(), "= " + name + "\n");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, HdrCommandLine,
     ::testing::Values(
         cli_case{"no_argument", {}, {}, "", hdr_test::usage, 1, {}},
         cli_case{"dash_first", {"-X"}, {}, "", hdr_test::usage, 1, {}},
         cli_case{"slash_first", {"/X", "PROG"}, {}, "", hdr_test::usage, 1, {}},
+        cli_case{"slash_question_first", {"/?"}, {}, "", hdr_test::usage, 1, {}},
+        // A word with a second '/' is an absolute path, upper-cased and
+        // looked up part by part, dots in its directories included.
+        cli_case{"absolute_input_path", {"$DIR/dos.games/Game-1.2/prog"},
+                 {{"Dos.Games/GAME-1.2/prog.exe", prog}}, report_of("$DIR/DOS.GAMES/GAME-1.2/PROG.EXE"), "", 0, {}},
+        cli_case{"absolute_output_path", {"prog", "-O$DIR/out.d/list"}, {{"PROG.EXE", prog}, {"Out.D/keep", ""}},
+                 "", "", 0, {{"Out.D/LIST.HDR", with_title}}},
+        // Only a dot in the last part of the name, after something other
+        // than dots, begins an extension; a dot after a dot stays.
+        cli_case{"dot_slash_prefix", {"./prog"}, {{"prog.exe", prog}}, report_of("./PROG.EXE"), "", 0, {}},
+        cli_case{"dotted_directory", {"sub.d/prog"}, {{"sub.d/PROG.EXE", prog}}, report_of("SUB.D/PROG.EXE"), "", 0, {}},
+        cli_case{"leading_dot", {".prog"}, {{".PROG.EXE", prog}}, report_of(".PROG.EXE"), "", 0, {}},
+        cli_case{"dot_after_dot", {"a..b"}, {{"A..B.EXE", prog}}, report_of("A..B.EXE"), "", 0, {}},
+        cli_case{"other_extension_replaced", {"prog.com"}, {{"PROG.EXE", prog}}, report_of("PROG.EXE"), "", 0, {}},
+        cli_case{"output_in_dotted_directory", {"prog", "-Osub.d/list"}, {{"PROG.EXE", prog}, {"sub.d/keep", ""}},
+                 "", "", 0, {{"sub.d/LIST.HDR", with_title}}},
+        cli_case{"output_last_extension_replaced", {"prog", "-Olist.a.b"}, {{"PROG.EXE", prog}}, "", "", 0,
+                 {{"LIST.A.HDR", with_title}}},
         // A backslash first is a file name, not the usage rule.
         cli_case{"backslash_first", {"\\X"}, {}, "", "Can't open input file: \\X.EXE\n", 1, {}},
         cli_case{"missing_input", {"prog"}, {}, "", "Can't open input file: PROG.EXE\n", 1, {}},
@@ -105,6 +144,28 @@ TEST(HdrInputName, ExtensionIsForcedAndParentDotsStay)
     // ..\PROG keeps its leading dots and gains .EXE.
     test_support::program_run run = run_program("vx4hdr", {"..\\PROG"});
     EXPECT_EQ(run.err, hdr_test::banner + "Can't open input file: ..\\PROG.EXE\n");
+}
+
+// Any entry of the output's name counts as existing, whatever it is, and
+// stays as it was.
+TEST(HdrOutputExists, DirectoryOrDanglingLinkIsNeverReplaced)
+{
+    const file_map files{{"PROG.EXE", prog}};
+    struct row {
+        const char* what;
+        test_support::other_entries entries;
+    };
+    const row rows[] = {
+        {"directory", {{"prog.hdr"}, {}}},
+        {"dangling link", {{}, {{"PROG.HDR", "nowhere/target"}}}},
+        {"link to a file", {{}, {{"PROG.HDR", "PROG.EXE"}}}},
+    };
+    for (const row& r : rows) {
+        test_support::program_run run = run_program("vx4hdr", {"prog", "-O"}, {files, "", {}, {}}, r.entries);
+        EXPECT_EQ(run.status, 1) << r.what;
+        EXPECT_EQ(run.err, hdr_test::banner + err_prefix + "Output file already exists: PROG.HDR\n") << r.what;
+        EXPECT_EQ(run.files, files) << r.what;
+    }
 }
 
 const std::string fake_lpr = "#!/bin/sh\ncat > printed.txt\n";
