@@ -1,0 +1,216 @@
+// The comparator's driver: options from the last word back, the output
+// chosen while they are read, both inputs with their MZ headers, the code
+// origin and the start positions.
+#include "comp_driver.h"
+
+#include <algorithm>
+#include <new>
+#include <optional>
+
+#include "cmp_file.h"
+#include "comparison.h"
+#include "frame/file_names.h"
+#include "frame/option_values.h"
+#include "frame/quit_messages.h"
+
+namespace vx4comp {
+
+using frame::format;
+
+const frame::tool_variant comp_variant{
+    .title_lines = "VX4COMP Ver 1.0 - Intelligent File Comparison\n",
+    .opening_to_stdout = true,
+    .usage_prefixes = "-/",
+    .usage_words = 2,
+    .usage_text =
+    "\n"
+    "COMMAND LINE:  vx4comp filename1.ext filename2.ext [-argument -argument...]\n"
+    "\n"
+    "Filename1 is original file. Filename2 is reassembled file to compare.\n"
+    "\n"
+    "Arguments:\n"
+    "     -1<hex#>      Beginning File Location for filename1.\n"
+    "     -2<hex#>      Beginning File Location for filename2.\n"
+    "     -E            Compare files with .EXE headers.\n"
+    "     -HP<hex#>     CODE ORIGIN or PSP Header Size.\n"
+    "     -O<filename>  Output File: filename.CMP.\n"
+    "                   (Output File MUST NOT exist).\n"
+    "     -P            PRINTER Output to default printer (stdprn).\n"
+    "     -T<0-9>       Change Tab Spacing on output to File or Printer.\n"
+    "\n",
+    .usage_to_stdout = true,
+    .option_prefixes = "-/",
+    .initial_tab_spacing = 8,
+    .writer = frame::line_writer::plain,
+    .writes_checked = true,
+    .lines_per_page = 0,
+    .error_prefix = frame::error_prefix,
+    .messages = frame::vx4comp_messages,
+};
+
+namespace {
+
+constexpr uint32_t not_given = 0xFFFFFFFFu;
+constexpr uint32_t psp_size = 0x100;  // in front of a loaded .COM program
+
+struct comp_settings {
+    uint32_t code_origin = not_given;
+    bool exe_headers = false;
+    uint32_t start[2] = {0, 0};  // start locations of file 1 and file 2
+};
+
+void write_line(frame::tool_context& ctx, std::string text) { frame::put_line(ctx, text); }
+
+void open_output(frame::tool_context& ctx, const std::string& word, const std::string& name1)
+{
+    std::string name;
+    if (word.size() > 2)
+        frame::set_name(ctx, name, word.substr(2));
+    else
+        frame::set_name(ctx, name, frame::without_directory(name1));
+    frame::set_name(ctx, ctx.outname, frame::with_extension(name, ".CMP"));
+    frame::open_output_file(ctx);
+}
+
+// Options are read from the last word back to word 3, which is option 1;
+// an option to the right of a bad one has already taken effect.
+comp_settings read_options(frame::tool_context& ctx, const frame::tool_args& args,
+                           const std::string& name1)
+{
+    comp_settings s;
+    frame::seen_flags seen;
+    for (size_t w = args.size(); w-- > 3;) {
+        const int16_t number = static_cast<int16_t>(std::min<size_t>(w - 2, 32767));
+        std::string word = args[w];
+        if (!frame::is_option_word(ctx.variant, word))
+            frame::quit(ctx, frame::bad_argument, number);
+        frame::upper_case(word);
+        const char letter = word.size() > 1 ? word[1] : '\0';
+        const char* value = word.c_str() + std::min<size_t>(word.size(), 2);
+        if (letter != '\0' && seen.repeat(static_cast<unsigned char>(letter)))
+            frame::quit(ctx, frame::bad_argument, number);
+        switch (letter) {
+        case '1':
+        case '2':
+            frame::read_hex_value(value, s.start[letter - '1']);
+            break;
+        case 'E':
+            s.exe_headers = true;
+            break;
+        case 'H':
+            if (*value != 'P')
+                frame::quit(ctx, frame::bad_argument, number);
+            frame::read_hex_value(value + 1, s.code_origin);
+            break;
+        case 'O':
+            open_output(ctx, word, name1);
+            break;
+        case 'P':
+            ctx.outname = "PRINTER";
+            frame::open_printer(ctx);
+            break;
+        case 'T': {
+            const int16_t digit = frame::read_digit(value);
+            if (digit >= 0 && digit <= 9)
+                ctx.tab_spacing = digit;
+            break;
+        }
+        default:
+            frame::quit(ctx, frame::bad_argument, number);
+        }
+    }
+    return s;
+}
+
+void open_input(frame::tool_context& ctx, cmp_file& file, const std::string& name)
+{
+    std::optional<std::string> path = frame::find_existing(name);
+    if (!path || !file.open(*path)) {
+        ctx.inname = name;
+        frame::quit(ctx, frame::no_input);
+    }
+}
+
+// The bytes in front of the load image of an MZ file, 0 for any other file.
+// A damaged header (too short to hold its size, or larger than the file)
+// leaves nothing to compare and is never read past.
+bool is_mz(const cmp_file& f, uint32_t& hdr_size)
+{
+    uint8_t head[10];
+    const size_t got = f.read_at(0, head, sizeof head);
+    hdr_size = 0;
+    if (got < 2 || head[0] != 'M' || head[1] != 'Z')
+        return false;
+    if (got < sizeof head)
+        hdr_size = static_cast<uint32_t>(got);
+    else
+        hdr_size = uint32_t{static_cast<uint16_t>(head[8] | head[9] << 8)} * 16;
+    return true;
+}
+
+uint32_t compared_length(const cmp_file& f)
+{
+    if (f.file_size <= f.hdr_size)
+        return 0;
+    // Positions are 32 bits wide: a larger file is compared as far as they reach.
+    return static_cast<uint32_t>(std::min<uint64_t>(f.file_size - f.hdr_size, 0xFFFFFFFFu));
+}
+
+void compare(frame::tool_context& ctx, const frame::tool_args& args)
+{
+    std::string name1 = args[1];
+    frame::upper_case(name1);
+    const bool has_name2 = args.size() > 2;
+    std::string name2 = has_name2 ? args[2] : "";
+    frame::upper_case(name2);
+
+    comp_settings s = read_options(ctx, args, name1);
+    if (!ctx.on_console())
+        write_line(ctx, "VX4COMP - VX486 (TM) Intelligent File Comparison");
+
+    cmp_file file1, file2;
+    ctx.inname = "(None)";
+    open_input(ctx, file1, name1);
+    write_line(ctx, format("\nFile1: %s", name1.c_str()));
+    if (!has_name2)
+        frame::quit(ctx, frame::no_input);
+    open_input(ctx, file2, name2);
+    write_line(ctx, format("File2: %s\n", name2.c_str()));
+
+    cmp_file* files[2] = {&file1, &file2};
+    for (cmp_file* f : files)
+        if (is_mz(*f, f->hdr_size) && s.code_origin == not_given)
+            s.code_origin = 0;
+    if (s.code_origin == not_given)
+        s.code_origin = psp_size;
+
+    for (cmp_file* f : files) {
+        f->buf.reset(new (std::nothrow) uint8_t[window_size]);
+        if (!f->buf)
+            frame::quit(ctx, frame::no_memory);
+    }
+    // Start locations are addresses in the memory image: above the origin
+    // it is taken off, at or below it they are positions already.
+    for (int i = 0; i < 2; ++i)
+        files[i]->pos = s.start[i] > s.code_origin ? s.start[i] - s.code_origin : s.start[i];
+    if (s.exe_headers && file1.hdr_size != 0 && file2.hdr_size != 0)
+        file1.hdr_size = file2.hdr_size = 0;
+    for (cmp_file* f : files)
+        f->length = compared_length(*f);
+
+    compare_files(ctx, file1, file2, s.code_origin);
+    file1.close();
+    file2.close();
+    frame::close_output(ctx);
+    frame::quit(ctx, frame::normal_end);
+}
+
+}  // namespace
+
+int run(const frame::tool_args& args, frame::tool_streams& io)
+{
+    return frame::run_tool(comp_variant, args, io,
+                           [&](frame::tool_context& ctx) { compare(ctx, args); });
+}
+
+}  // namespace vx4comp
