@@ -1,0 +1,52 @@
+// The listing as a text file read line by line, the way fgets reads it
+// into a 200-character buffer: at most 199 characters at a time, so the
+// rest of a longer line comes back as the next line.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace vx4xref {
+
+inline constexpr size_t line_capacity = 199;
+
+// One line as read: its bytes, the newline included when it fitted.
+class line_buffer {
+public:
+    // The line as a C string sees it: up to its first zero byte.
+    std::string_view text() const { return {bytes_.data(), text_length_}; }
+
+private:
+    friend class listing_file;
+    std::array<char, line_capacity + 1> bytes_{};
+    size_t text_length_ = 0;
+};
+
+class listing_file {
+public:
+    listing_file() = default;
+    ~listing_file();
+    listing_file(const listing_file&) = delete;
+    listing_file& operator=(const listing_file&) = delete;
+
+    // Opens an existing regular file; false when it cannot be read.
+    bool open(const std::string& path);
+    void close();
+
+    // The next line, false at the end of the listing (nothing was left to
+    // read, or the file could not be read any further).
+    bool read_line(line_buffer& line);
+
+private:
+    bool fill();
+
+    int fd_ = -1;
+    bool at_end_ = false;
+    size_t start_ = 0;
+    size_t end_ = 0;
+    std::array<char, 65536> buffer_{};
+};
+
+}  // namespace vx4xref

@@ -1,0 +1,188 @@
+// The listing scanner.  A statement is a code line, alone or after one or
+// two comment lines; its tokens are recorded under the address given in
+// the code line's address comment (";" and five or more hex digits).
+#include "listing_scanner.h"
+
+#include <array>
+
+#include "frame/tool_context.h"
+#include "keyword_table.h"
+
+namespace vx4xref {
+namespace {
+
+using delimiter_set = std::array<bool, 256>;
+
+constexpr delimiter_set make_delimiters(std::string_view chars)
+{
+    delimiter_set set{};
+    for (char c : chars)
+        set[static_cast<unsigned char>(c)] = true;
+    return set;
+}
+
+// A label ends at its colon; after it the colon is part of a token.
+constexpr delimiter_set first_delimiters = make_delimiters(": \t\n");
+constexpr delimiter_set later_delimiters = make_delimiters(", ()[]+-\t\n");
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+bool is_hex_digit(char c) { return is_digit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
+
+// White space as isspace sees it in the C locale.
+bool is_white(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// ';' and a second character that is neither a blank nor 'A'.
+bool is_comment_line(std::string_view line)
+{
+    if (line.empty() || line[0] != ';')
+        return false;
+    const char second = line.size() > 1 ? line[1] : '\0';
+    return second != ' ' && second != 'A';
+}
+
+bool is_address_comment(std::string_view token)
+{
+    if (token.size() < 6 || token[0] != ';')
+        return false;
+    for (size_t i = 1; i <= 5; ++i)
+        if (!is_hex_digit(token[i]))
+            return false;
+    return true;
+}
+
+// The hex digits after the ';', as a 32-bit "%lX" reads them: a value too
+// large for 32 bits comes out as all ones, which marks no address.
+uint32_t address_value(std::string_view token)
+{
+    uint64_t value = 0;
+    for (size_t i = 1; i < token.size() && is_hex_digit(token[i]); ++i) {
+        const char c = token[i];
+        const unsigned digit = is_digit(c) ? unsigned(c - '0') : unsigned((c | 0x20) - 'a' + 10);
+        value = value * 16 + digit;
+        if (value > no_address)
+            return no_address;
+    }
+    return static_cast<uint32_t>(value);
+}
+
+}  // namespace
+
+listing_scanner::listing_scanner(listing_file& listing, const scan_settings& settings, xref_tree& tree,
+                                 std::ostream& console)
+    : listing_(listing), settings_(settings), tree_(tree), console_(console)
+{
+    tokens_.reserve(64);
+}
+
+bool listing_scanner::read_line(line_buffer& line)
+{
+    if (!listing_.read_line(line))
+        return false;
+    ++line_count_;
+    return true;
+}
+
+void listing_scanner::scan_listing()
+{
+    for (;;) {
+        cur_addr_ = no_address;
+        tokens_.clear();
+        while (line_count_ < settings_.begin_line && read_line(lines_[0])) {
+        }
+        // Tested before the statement is read: the statement that begins
+        // on the line after the end line is still scanned.
+        if (line_count_ > settings_.end_line)
+            break;
+        if (line_count_ > 0 && line_count_ % 100 == 0)
+            console_ << frame::format("\nLINE: %8lu", static_cast<unsigned long>(line_count_));
+        if (!read_line(lines_[0]))
+            break;
+        const std::string_view first = lines_[0].text();
+        if (first.starts_with(";-"))
+            continue;
+        std::string_view code = first;
+        if (is_comment_line(first)) {
+            if (settings_.comment_mode & 1)
+                collect_comment(first);
+            if (!read_line(lines_[1]))
+                break;
+            code = lines_[1].text();
+            if (is_comment_line(code)) {
+                if (settings_.comment_mode & 2)
+                    collect_comment(code);
+                if (!read_line(lines_[2]))
+                    break;
+                code = lines_[2].text();
+            }
+        }
+        scan_code_line(code);
+        record_tokens();
+    }
+    listing_.close();
+}
+
+void listing_scanner::collect_comment(std::string_view line)
+{
+    // Only a newline is taken off: a comment cut at the buffer's end, or
+    // the last line of a listing without one, keeps its last character.
+    if (line.ends_with('\n'))
+        line.remove_suffix(1);
+    line.remove_prefix(1);
+    while (!line.empty() && is_white(line.front()))
+        line.remove_prefix(1);
+    tokens_.push_back({line, false});
+}
+
+void listing_scanner::scan_code_line(std::string_view line)
+{
+    // Cut as strtok cuts: each token ends at a delimiter, which is used up.
+    const delimiter_set* delimiters = &first_delimiters;
+    bool db_line = false;
+    size_t pos = 0;
+    while (pos < line.size()) {
+        const delimiter_set& delim = *delimiters;
+        while (pos < line.size() && delim[static_cast<unsigned char>(line[pos])])
+            ++pos;
+        if (pos == line.size())
+            break;
+        const size_t start = pos;
+        while (pos < line.size() && !delim[static_cast<unsigned char>(line[pos])])
+            ++pos;
+        const std::string_view text = line.substr(start, pos - start);
+        if (pos < line.size())
+            ++pos;
+        delimiters = &later_delimiters;
+
+        if (!tokens_.empty() && is_address_comment(text)) {
+            cur_addr_ = address_value(text);
+            return;
+        }
+        if (text == "DB") {
+            db_line = true;  // the data after DB is never recorded
+            continue;
+        }
+        if (db_line || settings_.comment_mode == comments_only || text.size() <= 4)
+            continue;
+        tokens_.push_back({text, text.size() == 5 && is_digit(text[0])});
+    }
+}
+
+void listing_scanner::record_tokens()
+{
+    if (cur_addr_ == no_address)
+        return;
+    for (const token& t : tokens_) {
+        if (!is_symbol(t.text))
+            continue;
+        if (t.zero_first) {
+            // So that 1234h sorts among the numbers written as 01234h.
+            const char widened[6] = {'0', t.text[0], t.text[1], t.text[2], t.text[3], t.text[4]};
+            tree_.tree_insert(std::string_view(widened, 6), cur_addr_);
+        } else {
+            tree_.tree_insert(t.text, cur_addr_);
+        }
+    }
+}
+
+}  // namespace vx4xref

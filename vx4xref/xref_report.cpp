@@ -1,0 +1,94 @@
+// Layout of the cross-reference report.
+#include "xref_report.h"
+
+namespace vx4xref {
+namespace {
+
+constexpr size_t name_width = 17;
+constexpr int addrs_per_line = 9;
+
+// "  %05X": two blanks and at least five upper-case hex digits.
+void append_address(std::string& line, uint32_t address)
+{
+    char digits[8];
+    int count = 0;
+    do {
+        digits[count++] = "0123456789ABCDEF"[address & 0xF];
+        address >>= 4;
+    } while (address != 0);
+    line.append("  ");
+    for (int pad = count; pad < 5; ++pad)
+        line.push_back('0');
+    while (count > 0)
+        line.push_back(digits[--count]);
+}
+
+}  // namespace
+
+xref_report::xref_report(frame::tool_context& ctx, const xref_tree& tree) : ctx_(ctx), tree_(tree)
+{
+    ctx_.page_header = [this](frame::tool_context&) { page_header(); };
+}
+
+xref_report::~xref_report() { ctx_.page_header = nullptr; }
+
+void xref_report::page_header()
+{
+    std::ostream& out = *ctx_.outfp;
+    // Headings go straight to the report: neither compressed nor counted.
+    if (page_number_ > 0)
+        out << "\f\n";
+    ctx_.page_lines = 0;
+    ++page_number_;
+    out << frame::format("%s : %-32sPage %3d\n\n", report_title, ctx_.outname.c_str(), page_number_);
+    if (page_number_ > 1)
+        out << '\n';
+    if (!out)
+        frame::quit(ctx_, frame::write_failed);
+}
+
+void xref_report::write_line(std::string& text) { frame::put_line(ctx_, text); }
+
+void xref_report::print_tree(const std::vector<const xref_node*>& entries)
+{
+    for (const xref_node* node : entries) {
+        addr_count_ = 0;
+        name_on_line_ = true;
+        std::string_view shown = node->name;
+        // 01234h was 1234h in the listing; 0ABCDh was written so.
+        if (shown.size() > 1 && shown[0] == '0' && shown[1] >= '0' && shown[1] <= '9')
+            shown.remove_prefix(1);
+        report_line_.assign(shown);
+        if (report_line_.size() < name_width)
+            report_line_.append(name_width - report_line_.size(), ' ');
+        if (node->name.size() > name_width) {
+            // A long name stands on a line of its own.
+            empty_line_.clear();
+            write_line(empty_line_);
+            write_line(report_line_);
+            report_line_.assign(name_width, ' ');
+            name_on_line_ = false;
+        }
+        add_addr(node->first_addr);
+        tree_.for_each_ref(*node, [this](uint32_t address) { add_addr(address); });
+        write_line(report_line_);
+    }
+}
+
+void xref_report::add_addr(uint32_t address)
+{
+    if (++addr_count_ > addrs_per_line) {
+        if (name_on_line_) {
+            // An entry of several lines is set off by an empty line.
+            empty_line_.clear();
+            write_line(empty_line_);
+            name_on_line_ = false;
+        }
+        write_line(report_line_);
+        report_line_.assign(name_width, ' ');
+        addr_count_ = 1;
+    }
+    append_address(report_line_, address);
+}
+
+}  // namespace vx4xref
