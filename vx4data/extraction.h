@@ -1,0 +1,54 @@
+// The data extractor's settings, as the command line and the command file
+// leave them, and the two halves of the run: start-up and the listing.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "frame/tool_context.h"
+#include "read_window.h"
+
+namespace vx4data {
+
+extern const frame::tool_variant data_variant;
+
+// Label kinds: the letter of the option that gave the label, or the end
+// marker of the region.
+inline constexpr char end_marker = 'E';
+
+// Locations relative to the data segment with the code origin taken off,
+// in ascending unsigned order, one entry per location: the label list.
+using label_list = std::map<uint32_t, char>;
+
+struct extraction {
+    std::string argname;    // command file named by -I, before ".ARG" goes on
+    bool append_out = false;
+    int16_t data_mode = 0;  // 0 mixed, 1 all DB, 2 all DW, 3 no word tables, 4 all Offset
+    bool no_dups = false;
+    bool data_filter = false;
+    bool no_argfile = false;
+
+    uint32_t header_size = 0;
+    uint32_t code_origin = 0;
+    uint32_t data_seg = 0;
+    uint32_t base_seg = 0;
+    uint32_t region_start = 0;  // an image location once start-up is over
+    uint32_t region_end = 0;    // exclusive, relative to the data segment; 0: not given
+    uint32_t image_size = 0;
+
+    label_list labels;
+    read_window input;
+
+    uint32_t segment_base() const { return data_seg * 16; }
+};
+
+// Start-up: input, options of both sources, output, region and labels.
+void open_extraction(frame::tool_context& ctx, const frame::tool_args& args, extraction& x);
+
+// The listing between the framing lines.
+void list_region(frame::tool_context& ctx, extraction& x);
+
+int run(const frame::tool_args& args, frame::tool_streams& io);
+
+}  // namespace vx4data

@@ -1,0 +1,430 @@
+// The data extractor's start-up: the usage text, the options of the command
+// line and of the .ARG command file, input and output, the MZ header, the
+// region and the label list.
+#include <algorithm>
+#include <bitset>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <new>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "extraction.h"
+#include "frame/file_names.h"
+#include "frame/option_values.h"
+#include "frame/quit_messages.h"
+
+namespace vx4data {
+
+const frame::tool_variant data_variant{
+    .title_lines = "VX4DATA Ver 1.0 - Data Extraction Program\n\n",
+    .opening_to_stdout = false,
+    .usage_prefixes = "-/\\",
+    .usage_words = 1,
+    .usage_text =
+    "COMMAND LINE:  vx4data filename [-argument -argument...]\n"
+    "Arguments:\n"
+    "     -A<filename>  APPEND to Output File Name.\n"
+    "     -A1           OUTPUT all code and data in ALL DB's.\n"
+    "     -A2           OUTPUT all code and data in ALL DW's.\n"
+    "     -A3           OUTPUT all code and data as data with NO DW's.\n"
+    "     -A4           OUTPUT all code and data in ALL DW OFFSET's.\n"
+    "     -B<hex#>      Beginning File Location (including PSP header size).\n"
+    "     -BS<hex#>     Base Segment (Subtracted from labels for DEBUG compatib.).\n"
+    "     -D            Turn DUPS() output OFF.\n"
+    "     -DS<hex#>     Set DATA SEGMENT (for data labels).\n"
+    "     -E<hex#>      Ending File Location (including PSP header size).\n"
+    "     -F            DATA FILTER. Output Probable Data Areas ONLY.\n"
+    "     -HP<hex#>     CODE ORIGIN or PSP Header Size.\n"
+    "     -I            DO NOT use filename.ARG command file.\n"
+    "     -O<filename>  Output File: filename.DAT (Output File MUST NOT exist).\n"
+    "     -P            PRINTER Output to default printer (stdprn).\n"
+    "     -T<0-9>       Change Tab Spacing on output to File or Printer.\n"
+    "     -W<hex#>      LABEL Individual Data Location as DW (Word).\n"
+    "     -X<hex#>      LABEL Individual Data Location as DB (Byte).\n"
+    "     -Y<hex#>      LABEL Individual Data Location as DW OFFSET.",
+    .usage_to_stdout = true,
+    .option_prefixes = "-/\\",
+    .initial_tab_spacing = 8,
+    .writer = frame::line_writer::quote_aware,
+    .writes_checked = true,
+    .lines_per_page = 0,
+    .error_prefix = frame::short_error_prefix,
+    .messages = frame::vx4data_messages,
+};
+
+namespace {
+
+// Option words and command-file lines live in a 100-byte buffer.
+constexpr size_t option_capacity = 99;
+
+enum class source { command_line, command_file };
+
+// Seen marks of the options that have them; -O and -P share one.
+enum option_mark : unsigned char {
+    mark_mode = 'A',
+    mark_begin = 'B',
+    mark_base = 'b',
+    mark_dups = 'D',
+    mark_segment = 'd',
+    mark_end = 'E',
+    mark_filter = 'F',
+    mark_origin = 'H',
+    mark_argfile = 'I',
+    mark_output = 'O',
+    mark_tabs = 'T',
+};
+
+bool is_switch(char c) { return c == '-' || c == '/' || c == '\\'; }
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Applies option texts from both sources, with one set of marks per source.
+class option_reader {
+public:
+    option_reader(frame::tool_context& ctx, extraction& x) : ctx_(ctx), x_(x) {}
+
+    // Applies one upper-cased option text; `number` is the word's index in
+    // the argument vector, or the count of command-file option lines.
+    void parse(source from, const std::string& text, int number);
+
+    [[noreturn]] void invalid(source from, int shown)
+    {
+        const int16_t n = static_cast<int16_t>(shown < 32767 ? shown : 32767);
+        frame::quit(ctx_, from == source::command_line ? frame::bad_argument
+                                                       : frame::bad_command_file_line, n);
+    }
+
+private:
+    std::bitset<256>& own(source from) { return from == source::command_line ? line_ : file_; }
+
+    // The once rule: a repeat within a source is invalid; in the command
+    // file an option that the command line gave is ignored (false).
+    bool take(source from, unsigned char mark, int number)
+    {
+        if (own(from)[mark])
+            invalid(from, number + 1);
+        if (from == source::command_file && line_[mark])
+            return false;
+        own(from)[mark] = true;
+        return true;
+    }
+
+    void set_output_name(const std::string& name)
+    {
+        frame::set_name(ctx_, ctx_.outname, frame::with_extension(name, ".DAT"));
+    }
+
+    void add_label(uint32_t loc, char kind)
+    {
+        try {
+            x_.labels.emplace(loc, kind);  // an entry already there stays
+        } catch (const std::bad_alloc&) {
+            frame::quit(ctx_, frame::no_memory);
+        }
+    }
+
+    frame::tool_context& ctx_;
+    extraction& x_;
+    std::bitset<256> line_;
+    std::bitset<256> file_;
+};
+
+void option_reader::parse(source from, const std::string& text, int number)
+{
+    // The command line's words all begin with a switch character; a command
+    // file line may leave it out ("D" is "-D").
+    const size_t at = from == source::command_line || (!text.empty() && is_switch(text[0])) ? 1 : 0;
+    const char letter = at < text.size() ? text[at] : '\0';
+    const std::string rest = at + 1 < text.size() ? text.substr(at + 1) : std::string();
+    const char next = rest.empty() ? '\0' : rest[0];
+    const char* after_pair = rest.empty() ? "" : rest.c_str() + 1;
+    uint32_t value = 0;
+
+    switch (letter) {
+    case 'A':
+        if (is_digit(next)) {
+            if (!take(from, mark_mode, number))
+                return;
+            const int16_t mode = frame::read_digit(rest.c_str());
+            if (mode >= 1 && mode <= 4)
+                x_.data_mode = mode;
+        } else {
+            // Appending is never a repeat and overrides the command line.
+            x_.append_out = true;
+            set_output_name(rest.empty() ? ctx_.inname : rest);
+        }
+        return;
+    case 'B':
+        if (next == 'S') {
+            // Only a repeat within one source counts, reported one lower.
+            if (own(from)[mark_base])
+                invalid(from, number);
+            own(from)[mark_base] = true;
+            if (frame::read_hex_value(after_pair, value))
+                x_.base_seg = value;
+        } else if (take(from, mark_begin, number) && frame::read_hex_value(rest.c_str(), value)) {
+            x_.region_start = value - x_.code_origin;
+        }
+        return;
+    case 'D':
+        if (next == 'S') {
+            if (take(from, mark_segment, number) && frame::read_hex_value(after_pair, value))
+                x_.data_seg = value;
+        } else if (take(from, mark_dups, number)) {
+            x_.no_dups = true;
+        }
+        return;
+    case 'E':
+        if (take(from, mark_end, number) && frame::read_hex_value(rest.c_str(), value) && value != 0)
+            x_.region_end = value - x_.code_origin + 1;
+        return;
+    case 'F':
+        if (take(from, mark_filter, number))
+            x_.data_filter = true;
+        return;
+    case 'H':
+        if (next != 'P')
+            invalid(from, number + 1);
+        if (take(from, mark_origin, number) && frame::read_hex_value(after_pair, value))
+            x_.code_origin = value;
+        return;
+    case 'I':
+        if (from == source::command_file) {
+            // Any -I of the command line makes the file's -I lines void; a
+            // bare -I has no meaning inside the file it would switch off.
+            if (line_[mark_argfile])
+                return;
+            if (rest.empty())
+                invalid(from, number + 1);
+            return;
+        }
+        line_[mark_argfile] = true;
+        if (rest.empty())
+            x_.no_argfile = true;
+        else
+            frame::set_name(ctx_, x_.argname, rest);
+        return;
+    case 'O':
+        if (take(from, mark_output, number))
+            set_output_name(rest.empty() ? frame::without_directory(ctx_.inname) : rest);
+        return;
+    case 'P':
+        // -P shares the mark of -O; the command line's precedence comes first.
+        if (from == source::command_file && line_[mark_output])
+            return;
+        if (own(from)[mark_output])
+            invalid(from, number + 1);
+        own(from)[mark_output] = true;
+        frame::open_printer(ctx_);
+        ctx_.outname = "PRINTER";
+        return;
+    case 'T':
+        if (take(from, mark_tabs, number)) {
+            const int16_t digit = frame::read_digit(rest.c_str());
+            if (digit >= 0 && digit <= 9)
+                ctx_.tab_spacing = digit;
+        }
+        return;
+    case 'W':
+    case 'X':
+    case 'Y':
+        if (frame::read_hex_value(rest.c_str(), value))
+            add_label(value - x_.code_origin, letter);
+        return;
+    case 'C':
+    case 'L':
+    case 'M':
+    case 'N':
+    case 'U':
+    case 'V':
+    case 'Z':
+        return;  // options of other versions: accepted and ignored
+    default:
+        invalid(from, number + 1);
+    }
+}
+
+void open_input(frame::tool_context& ctx, extraction& x)
+{
+    std::optional<std::string> path = frame::find_existing(ctx.inname);
+    if (!path || !x.input.open(*path))
+        frame::quit(ctx, frame::no_input);
+}
+
+void detect_header(extraction& x)
+{
+    uint8_t head[32];
+    std::memset(head, 0xFF, sizeof head);
+    x.input.read_at(0, head, sizeof head);
+    if (head[0] == 'M' && head[1] == 'Z') {
+        x.header_size = 16 * (uint32_t{head[8]} | uint32_t{head[9]} << 8);
+        x.code_origin = 0;
+    } else {
+        x.header_size = 0;
+        x.code_origin = 0x100;
+    }
+}
+
+void read_command_line(option_reader& reader, const frame::tool_args& args)
+{
+    for (size_t i = 2; i < args.size(); ++i) {
+        std::string word = args[i];
+        if (word.empty() || !is_switch(word[0]))
+            continue;  // words without a switch character are passed over
+        const int number = static_cast<int>(i < 32766 ? i : 32766);
+        if (word.size() > option_capacity)
+            reader.invalid(source::command_line, number + 1);
+        frame::upper_case(word);
+        reader.parse(source::command_line, word, number);
+    }
+}
+
+// Reads one line of at most `option_capacity` characters; `too_long` tells
+// of a longer one, whose rest is passed over.  False at the end of the file.
+bool read_line(std::istream& in, std::string& line, bool& too_long)
+{
+    line.clear();
+    too_long = false;
+    std::streambuf* buf = in.rdbuf();
+    bool any = false;
+    for (;;) {
+        const int c = buf->sbumpc();
+        if (c == std::char_traits<char>::eof())
+            break;
+        any = true;
+        if (c == '\n')
+            break;
+        if (line.size() <= option_capacity)
+            line.push_back(static_cast<char>(c));
+        else
+            too_long = true;
+    }
+    // A DOS line end is CR LF; a line is a C string up to its first zero byte.
+    if (!line.empty() && line.back() == '\r' && !too_long)
+        line.pop_back();
+    if (size_t zero = line.find('\0'); zero != std::string::npos)
+        line.resize(zero);
+    if (line.size() > option_capacity)
+        too_long = true;
+    return any;
+}
+
+bool is_regular_file(const std::string& path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+void read_command_file(frame::tool_context& ctx, option_reader& reader, extraction& x)
+{
+    const bool named = !x.argname.empty();
+    const std::string built = frame::with_extension(named ? x.argname : ctx.inname, ".ARG",
+                                                    frame::dot_rule::not_after_dot);
+    frame::set_name(ctx, x.argname, built);
+    // The command file is always looked for in the current directory.
+    std::optional<std::string> path = frame::find_existing(frame::without_directory(x.argname));
+    std::ifstream file;
+    if (path && is_regular_file(*path))
+        file.open(*path, std::ios::binary);
+    if (!file.is_open()) {
+        if (!named)
+            return;
+        ctx.inname = x.argname;
+        frame::quit(ctx, frame::no_input);
+    }
+    std::string line;
+    bool too_long = false;
+    int count = 0;
+    while (read_line(file, line, too_long)) {
+        // A comment is passed over whole, however long it is.
+        if (line.empty() || line[0] == ';')
+            continue;
+        if (count < 32766)
+            ++count;
+        if (too_long)
+            reader.invalid(source::command_file, count + 1);
+        frame::upper_case(line);
+        reader.parse(source::command_file, line, count);
+    }
+}
+
+void open_output(frame::tool_context& ctx, const extraction& x)
+{
+    if (ctx.outname.empty() || ctx.target == frame::report_target::printer)
+        return;
+    if (x.append_out)
+        frame::open_append_file(ctx);
+    else
+        frame::open_output_file(ctx);
+}
+
+void set_region(extraction& x)
+{
+    const uint64_t size = x.input.file_size();
+    // A header that claims more than the file holds leaves an empty image.
+    x.image_size = size > x.header_size ? static_cast<uint32_t>(std::min<uint64_t>(size - x.header_size, 0xFFFFFFFFu)) : 0;
+    const uint32_t base = x.segment_base();
+    x.region_start += base;
+    if (x.region_start > x.image_size)
+        x.region_start = 0;
+    uint32_t e = x.region_end + base;
+    if (e > x.image_size || e <= x.region_start)
+        e = x.image_size;
+    x.region_end = e - base;
+    // The end marker must stay in the list: it takes the place of a label
+    // given for its location, which would stand after the region anyway.
+    x.labels[x.region_end + 1] = end_marker;
+    x.input.set_image(x.header_size);
+}
+
+}  // namespace
+
+void open_extraction(frame::tool_context& ctx, const frame::tool_args& args, extraction& x)
+{
+    frame::set_name(ctx, ctx.inname, args[1]);
+    frame::upper_case(ctx.inname);
+    open_input(ctx, x);
+    detect_header(x);
+    option_reader reader(ctx, x);
+    read_command_line(reader, args);
+    if (!x.no_argfile)
+        read_command_file(ctx, reader, x);
+    open_output(ctx, x);
+    set_region(x);
+}
+
+namespace {
+
+void put_text(frame::tool_context& ctx, const char* text)
+{
+    std::string line = text;
+    frame::put_line(ctx, line);
+}
+
+void extract(frame::tool_context& ctx, const frame::tool_args& args)
+{
+    extraction x;
+    open_extraction(ctx, args, x);
+    put_text(ctx, "_DATA   SEGMENT PARA PUBLIC 'DATA'");
+    put_text(ctx, "ASSUME  DS:_DATA");
+    put_text(ctx, "");
+    put_text(ctx, "");
+    list_region(ctx, x);
+    put_text(ctx, "");
+    put_text(ctx, "");
+    put_text(ctx, "_DATA   ENDS");
+    put_text(ctx, "        END");
+}
+
+}  // namespace
+
+int run(const frame::tool_args& args, frame::tool_streams& io)
+{
+    return frame::run_tool(data_variant, args, io,
+                           [&](frame::tool_context& ctx) { extract(ctx, args); });
+}
+
+}  // namespace vx4data

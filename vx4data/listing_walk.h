@@ -1,0 +1,86 @@
+// The walk over the region: stretches between labels, one item a turn, the
+// probes for runs and word tables, the probable-data filter, and the line
+// of each item.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "extraction.h"
+
+namespace vx4data {
+
+class listing_walk {
+public:
+    listing_walk(frame::tool_context& ctx, extraction& x);
+
+    void list_region();
+
+private:
+    // What read_byte returns at the stretch limit: no byte equals it.
+    static constexpr int end_value = -1;
+
+    static bool printable(int c) { return c >= 0x20 && c <= 0x7E; }
+    static bool plain_char(int c) { return printable(c) && c != '"'; }  // may stand quoted
+    static bool letter(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+    uint32_t limit() const { return x_.segment_base() + stretch_end_; }
+    bool word_label() const { return line_label_[0] == 'W' || line_label_[0] == 'Y'; }
+    bool word_mode() const { return x_.data_mode == 2 || x_.data_mode == 4; }
+
+    int read_byte()
+    {
+        uint8_t byte;
+        // The image's end bounds every stretch, whatever its labels say.
+        if (cur_pos_ >= limit() || cur_pos_ >= x_.image_size ||
+            !x_.input.byte_at(cur_pos_, limit(), byte)) {
+            at_end_ = true;
+            return end_value;
+        }
+        ++cur_pos_;
+        if (item_count_ < item_bytes_.size())
+            item_bytes_[item_count_] = byte;
+        ++item_count_;
+        return byte;
+    }
+
+    void run_stretches();
+    void item_turn();
+    void text_path();
+    void byte_or_word(int x);
+    bool try_dup_run();
+    bool try_word_table();
+    bool filter_probe();  // true: the text path runs from cur_pos
+    void emit_item();
+    void gap_line();
+    void write(std::string& line) { frame::put_line(ctx_, line); }
+
+    frame::tool_context& ctx_;
+    extraction& x_;
+
+    uint32_t& cur_pos_;  // the region's start, advanced as the walk goes
+    uint32_t stretch_end_ = 0;
+    bool at_end_ = false;
+    uint32_t item_start_ = 0;
+    bool item_is_word_ = false;
+    std::array<uint8_t, 256> item_bytes_{};
+    uint32_t item_count_ = 0;
+    int text_len_ = 0;
+    std::string operand_;
+    std::string line_label_;
+    std::string next_label_;
+    int last_char_ = end_value;
+    uint32_t last_end_ = 0;
+    std::string line_;
+
+    // The filter's memory of its last fruitless look-ahead in this stretch:
+    // from `clear_from` on no run or table starts, and no letter stands
+    // before the letter `clear_letter` at `clear_to`.
+    bool clear_known_ = false;
+    uint32_t clear_from_ = 0;
+    uint32_t clear_to_ = 0;
+    int clear_letter_ = 0;
+};
+
+}  // namespace vx4data
