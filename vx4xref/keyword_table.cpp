@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -34,6 +35,27 @@ static_assert(std::ranges::is_sorted(keyword_table, {},
                                      [](const char* word) { return std::string_view(word); }),
               "the binary search needs the keywords in byte order");
 
+// The stretch of the table whose words begin with each byte: a word that a
+// token begins must share the token's first character.
+struct first_char_ranges {
+    std::array<uint8_t, 256> begin{};
+    std::array<uint8_t, 256> end{};
+};
+
+constexpr first_char_ranges make_ranges()
+{
+    first_char_ranges r;
+    for (size_t i = keyword_table.size(); i-- > 0;) {
+        const auto c = static_cast<unsigned char>(keyword_table[i][0]);
+        if (r.end[c] == 0)
+            r.end[c] = static_cast<uint8_t>(i + 1);
+        r.begin[c] = static_cast<uint8_t>(i);
+    }
+    return r;
+}
+
+constexpr first_char_ranges ranges = make_ranges();
+
 int compare_token(const void* key, const void* element)
 {
     const std::string_view& token = *static_cast<const std::string_view*>(key);
@@ -48,8 +70,13 @@ bool is_symbol(std::string_view token)
 {
     if (!token.empty() && token[0] >= '0' && token[0] <= '9')
         return true;
-    return std::bsearch(&token, keyword_table.data(), keyword_table.size(), sizeof(const char*),
-                        compare_token) == nullptr;
+    if (token.empty())
+        return false;  // strncmp over no characters matches every word
+    const auto c = static_cast<unsigned char>(token[0]);
+    const size_t begin = ranges.begin[c];
+    const size_t count = ranges.end[c] - begin;
+    return std::bsearch(&token, keyword_table.data() + begin, count, sizeof(const char*), compare_token) ==
+           nullptr;
 }
 
 }  // namespace vx4xref

@@ -54,14 +54,14 @@ void xref_report::print_tree(const std::vector<const xref_node*>& entries)
     for (const xref_node* node : entries) {
         addr_count_ = 0;
         name_on_line_ = true;
-        std::string_view shown = node->name;
+        std::string_view shown = tree_.name(*node);
         // 01234h was 1234h in the listing; 0ABCDh was written so.
         if (shown.size() > 1 && shown[0] == '0' && shown[1] >= '0' && shown[1] <= '9')
             shown.remove_prefix(1);
         report_line_.assign(shown);
         if (report_line_.size() < name_width)
             report_line_.append(name_width - report_line_.size(), ' ');
-        if (node->name.size() > name_width) {
+        if (node->name_size > name_width) {
             // A long name stands on a line of its own.
             empty_line_.clear();
             write_line(empty_line_);

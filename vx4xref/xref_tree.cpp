@@ -2,33 +2,61 @@
 #include "xref_tree.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace vx4xref {
+namespace {
+
+uint32_t hash_of(std::string_view name) { return static_cast<uint32_t>(std::hash<std::string_view>{}(name)); }
+
+}  // namespace
 
 void xref_tree::tree_insert(std::string_view name, uint32_t address)
 {
-    auto found = index_.find(name);
-    if (found != index_.end()) {
-        add_ref(nodes_[found->second], address);
-        return;
+    if ((nodes_.size() + 1) * 2 > slots_.size())
+        grow();
+    const uint32_t hash = hash_of(name);
+    const size_t mask = slots_.size() - 1;
+    size_t at = hash & mask;
+    for (; slots_[at].node != slot::empty; at = (at + 1) & mask) {
+        const slot& s = slots_[at];
+        if (s.hash == hash && this->name(nodes_[s.node]) == name) {
+            add_ref(nodes_[s.node], address);
+            return;
+        }
     }
-    xref_node& node = nodes_.emplace_back(xref_node{std::string(name), address});
-    index_.emplace(node.name, static_cast<uint32_t>(nodes_.size() - 1));
+    slots_[at] = slot{static_cast<uint32_t>(nodes_.size()), hash};
+    nodes_.push_back(xref_node{names_.size(), static_cast<uint32_t>(name.size()), address});
+    names_.append(name);
+}
+
+void xref_tree::grow()
+{
+    std::vector<slot> old = std::move(slots_);
+    slots_.assign(old.empty() ? 1024 : old.size() * 2, slot{});
+    const size_t mask = slots_.size() - 1;
+    for (const slot& s : old) {
+        if (s.node == slot::empty)
+            continue;
+        size_t at = s.hash & mask;
+        while (slots_[at].node != slot::empty)
+            at = (at + 1) & mask;
+        slots_[at] = s;
+    }
 }
 
 void xref_tree::add_ref(xref_node& node, uint32_t address)
 {
     if (node.refs_tail != no_block) {
         ref_block& tail = blocks_[node.refs_tail];
-        auto slot = std::find(tail.addrs.begin(), tail.addrs.end(), no_address);
-        if (slot != tail.addrs.end()) {
-            *slot = address;
+        auto free_slot = std::find(tail.addrs.begin(), tail.addrs.end(), no_address);
+        if (free_slot != tail.addrs.end()) {
+            *free_slot = address;
             return;
         }
     }
-    ref_block block{};
+    ref_block block;
     block.addrs[0] = address;
-    block.next = no_block;
     const uint32_t at = static_cast<uint32_t>(blocks_.size());
     blocks_.push_back(block);
     if (node.refs_tail == no_block)
@@ -44,9 +72,9 @@ std::vector<const xref_node*> xref_tree::in_order() const
     order.reserve(nodes_.size());
     for (const xref_node& node : nodes_)
         order.push_back(&node);
-    // std::string compares its characters as unsigned bytes, as strcmp does.
+    // string_view compares its characters as unsigned bytes, as strcmp does.
     std::sort(order.begin(), order.end(),
-              [](const xref_node* a, const xref_node* b) { return a->name < b->name; });
+              [this](const xref_node* a, const xref_node* b) { return name(*a) < name(*b); });
     return order;
 }
 

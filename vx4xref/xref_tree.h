@@ -4,27 +4,25 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace vx4xref {
 
 inline constexpr uint32_t no_address = 0xFFFFFFFFu;
+inline constexpr uint32_t no_block = 0xFFFFFFFFu;
 
 // Further occurrences of one symbol, five to a block; empty slots hold
 // all ones and are always the last ones.
 struct ref_block {
     std::array<uint32_t, 5> addrs{no_address, no_address, no_address, no_address, no_address};
-    uint32_t next;
+    uint32_t next = no_block;
 };
 
-inline constexpr uint32_t no_block = 0xFFFFFFFFu;
-
 struct xref_node {
-    std::string name;  // as collected: a short number keeps the '0' put before it
+    size_t name_at;      // in the tree's name store
+    uint32_t name_size;  // as collected: a short number keeps the '0' put before it
     uint32_t first_addr;
     uint32_t refs_head = no_block;
     uint32_t refs_tail = no_block;
@@ -43,6 +41,11 @@ public:
     // The nodes in ascending strcmp order of their names.
     std::vector<const xref_node*> in_order() const;
 
+    std::string_view name(const xref_node& node) const
+    {
+        return std::string_view(names_).substr(node.name_at, node.name_size);
+    }
+
     // Calls `visit` with every further address of `node`, in the order met.
     template <typename Visit>
     void for_each_ref(const xref_node& node, Visit visit) const
@@ -58,11 +61,19 @@ public:
     size_t size() const { return nodes_.size(); }
 
 private:
-    void add_ref(xref_node& node, uint32_t address);
+    struct slot {
+        uint32_t node = empty;
+        uint32_t hash = 0;
+        static constexpr uint32_t empty = 0xFFFFFFFFu;
+    };
 
-    std::deque<xref_node> nodes_;  // never moved: the index refers to their names
+    void add_ref(xref_node& node, uint32_t address);
+    void grow();
+
+    std::string names_;  // every name, one after the other
+    std::vector<xref_node> nodes_;
     std::vector<ref_block> blocks_;
-    std::unordered_map<std::string_view, uint32_t> index_;
+    std::vector<slot> slots_;  // open addressing, at most half full
 };
 
 }  // namespace vx4xref
