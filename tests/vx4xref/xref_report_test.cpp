@@ -1,1 +1,179 @@
-// placeholder
+// The report's layout: entries of one, nine and ten addresses, long names,
+// continuation lines, the pages of 56 lines and their headings, tab
+// compression, and a listing of thousands of ascending labels.
+#include <gtest/gtest.h>
+
+#include "xref_fixtures.h"
+
+using test_support::visible;
+using xref_test::heading;
+using xref_test::row;
+
+namespace {
+
+// `count` statements that use `name`, at `first`, `first` + 1, ...
+std::string uses(const std::string& name, int count, unsigned first)
+{
+    std::string listing;
+    for (int i = 0; i < count; ++i) {
+        char line[96];
+        std::snprintf(line, sizeof line, "\tJMP\t%s\t;%05X\n", name.c_str(), first + static_cast<unsigned>(i));
+        listing += line;
+    }
+    return listing;
+}
+
+std::string report_of(const std::string& listing, std::vector<std::string> options = {"-T0"})
+{
+    test_support::program_run run = xref_test::xref(listing, options);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, xref_test::banner);
+    return run.files["PROG.XRF"];
+}
+
+TEST(XrefEntries, OneNineAndTenAddresses)
+{
+    const std::string listing = uses("TEN_TIMES", 10, 0x201) + uses("ONCE1", 1, 0x10) + uses("NINE_TIMES", 9, 0x101);
+    EXPECT_EQ(visible(report_of(listing)),
+              visible(heading("PROG.XRF", 1) +
+                      "NINE_TIMES         00101  00102  00103  00104  00105  00106  00107  00108  00109\n"
+                      "ONCE1              00010\n"
+                      "\n"
+                      "TEN_TIMES          00201  00202  00203  00204  00205  00206  00207  00208  00209\n"
+                      "                   0020A\n"));
+}
+
+TEST(XrefEntries, NamesLongerThanSeventeenStandAlone)
+{
+    const std::string thirty = "Thirty characters of comment.."; // 30
+    const std::string listing = ";" + thirty + "\n\tNOP\t;00010\n" + uses("SEVENTEEN_CHARS_1", 1, 0x20) +
+                                uses("EIGHTEEN_CHARACTER", 10, 0x30);
+    EXPECT_EQ(visible(report_of(listing, {"-C3", "-T0"})),
+              visible(heading("PROG.XRF", 1) +
+                      "\n"
+                      "EIGHTEEN_CHARACTER\n"
+                      "                   00030  00031  00032  00033  00034  00035  00036  00037  00038\n"
+                      "                   00039\n"
+                      "SEVENTEEN_CHARS_1  00020\n"
+                      "\n"
+                      "Thirty characters of comment..\n"
+                      "                   00010\n"));
+}
+
+TEST(XrefEntries, ACommentTextUnderCommentsOnly)
+{
+    const std::string listing = ";Thirty characters of comment..\nLABEL1:\tNOP\t;00010\n"
+                                ";Thirty characters of comment..\nLABEL2:\tNOP\t;00020\n";
+    EXPECT_EQ(visible(report_of(listing, {"-C", "-T0"})),
+              visible(heading("PROG.XRF", 1) + "\nThirty characters of comment..\n" + row("", {0x10, 0x20})));
+}
+
+// `count` symbols met once each, in name order SYM000, SYM001, ...
+std::string single_uses(int count)
+{
+    std::string listing;
+    for (int i = 0; i < count; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "SYM%03d", i);
+        listing += uses(name, 1, static_cast<unsigned>(i));
+    }
+    return listing;
+}
+
+std::string single_rows(int from, int to)
+{
+    std::string rows;
+    for (int i = from; i < to; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "SYM%03d", i);
+        rows += row(name, {static_cast<uint32_t>(i)});
+    }
+    return rows;
+}
+
+TEST(XrefPages, FiftySixLinesEndWithTheHeadingOfAnEmptyPage)
+{
+    EXPECT_EQ(visible(report_of(single_uses(56))),
+              visible(heading("PROG.XRF", 1) + single_rows(0, 56) + heading("PROG.XRF", 2)));
+}
+
+TEST(XrefPages, TheFiftySeventhLineOpensPageTwo)
+{
+    EXPECT_EQ(visible(report_of(single_uses(57))),
+              visible(heading("PROG.XRF", 1) + single_rows(0, 56) + heading("PROG.XRF", 2) + single_rows(56, 57)));
+}
+
+TEST(XrefPages, EmptyLinesCountOnThePage)
+{
+    // 55 entries and the empty line before a long entry fill page 1.
+    const std::string listing = single_uses(55) + uses("ZLONG", 10, 0x100);
+    EXPECT_EQ(visible(report_of(listing)),
+              visible(heading("PROG.XRF", 1) + single_rows(0, 55) + "\n" + heading("PROG.XRF", 2) +
+                      row("ZLONG", {0x100, 0x101, 0x102, 0x103, 0x104, 0x105, 0x106, 0x107, 0x108}) +
+                      row("", {0x109})));
+}
+
+TEST(XrefPages, HeadingNamesTheOutputAndPagesCountOn)
+{
+    test_support::program_run run = test_support::run_program(
+        "vx4xref", {"prog", "-OA_REPORT_NAME_OF_THIRTY_THREE_CH", "-T0"}, {{"PROG.DIS", single_uses(113)}});
+    EXPECT_EQ(run.status, 0);
+    const std::string name = "A_REPORT_NAME_OF_THIRTY_THREE_CH.XRF";
+    EXPECT_EQ(visible(run.files[name]), visible(heading(name, 1) + single_rows(0, 56) + heading(name, 2) +
+                                                single_rows(56, 112) + heading(name, 3) + single_rows(112, 113)));
+    EXPECT_EQ(run.files[name].substr(0, 82),
+              "Vornex 486 (TM) - Cross-Reference : A_REPORT_NAME_OF_THIRTY_THREE_CH.XRFPage   1\n\n");
+}
+
+struct tab_case {
+    const char* name;
+    std::vector<std::string> options;
+    std::string entry;
+};
+
+void PrintTo(const tab_case& c, std::ostream* os) { *os << c.name; }
+
+class XrefTabs : public ::testing::TestWithParam<tab_case> {};
+
+TEST_P(XrefTabs, CompressEntriesButNotHeadings)
+{
+    const tab_case& c = GetParam();
+    EXPECT_EQ(visible(report_of(uses("LOOP1", 3, 0x10), c.options)), visible(heading("PROG.XRF", 1) + c.entry));
+}
+
+const std::string untabbed = row("LOOP1", {0x10, 0x11, 0x12});
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, XrefTabs,
+    ::testing::Values(tab_case{"default_eight", {}, "LOOP1\t\t   00010  00011  00012\n"},
+                      tab_case{"four", {"-T4"}, "LOOP1\t\t\t   00010  00011  00012\n"},
+                      tab_case{"one_keeps_spaces", {"-T1"}, untabbed},
+                      tab_case{"zero", {"-T0"}, untabbed},
+                      tab_case{"bare_switches_off", {"-T"}, untabbed},
+                      tab_case{"two_digits_switch_off", {"-T10"}, untabbed},
+                      tab_case{"letter_keeps_eight", {"-TX"}, "LOOP1\t\t   00010  00011  00012\n"}),
+    [](const ::testing::TestParamInfo<tab_case>& i) { return std::string(i.param.name); });
+
+TEST(XrefOrder, ThousandsOfAscendingLabels)
+{
+    // Each label is defined in order and jumped to from the next line.
+    const int count = 5000;
+    std::string listing;
+    for (int i = 0; i < count; ++i) {
+        char line[64];
+        std::snprintf(line, sizeof line, "L%05d:\tJMP\tL%05d\t;%05X\n", i, i > 0 ? i - 1 : 0, i * 2);
+        listing += line;
+    }
+    std::string expected = heading("PROG.XRF", 1);
+    for (int i = 0, lines = 0; i < count; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "L%05d", i);
+        const uint32_t at = static_cast<uint32_t>(i * 2);
+        expected += i == 0 ? row(name, {0, 0, 2}) : i + 1 < count ? row(name, {at, at + 2}) : row(name, {at});
+        if (++lines % 56 == 0)
+            expected += heading("PROG.XRF", lines / 56 + 1);
+    }
+    EXPECT_EQ(report_of(listing), expected);
+}
+
+}  // namespace
