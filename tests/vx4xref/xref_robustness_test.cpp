@@ -1,10 +1,14 @@
 // Any file is a listing: random texts made of the pieces that the line
 // rules look at (and of any byte) always give a report and never read or
-// write outside a buffer (the sanitizer build runs this too).
+// write outside a buffer (the sanitizer build runs this too).  Memory that
+// runs out during the scan ends the run before any report line.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <random>
+#include <sys/wait.h>
 #include <sstream>
 
 #include "tests/support/scratch_dir.h"
@@ -43,6 +47,41 @@ TEST(XrefRobustness, RandomListingsGiveAReport)
         std::getline(report, first_line);
         EXPECT_EQ(first_line + "\n\n", xref_test::heading("PROG.XRF", 1));
     }
+}
+
+TEST(XrefLimits, MemoryThatRunsOutEndsTheScanWithoutAReport)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+#else
+    // 300,000 symbols need far more than the 16 MB of address space that the
+    // run is given; a small listing runs in about 6 MB.
+    test_support::scratch_dir dir;
+    std::string listing;
+    for (int i = 0; i < 300000; ++i) {
+        char line[48];
+        std::snprintf(line, sizeof line, "S%07d:\tNOP\t;%05X\n", i, i);
+        listing += line;
+    }
+    dir.write("PROG.DIS", listing);
+    dir.write("SMALL.DIS", "LABEL1:\tNOP\t;00010\n");
+    const std::string program = test_support::program_path("vx4xref");
+    auto run_limited = [&](const std::string& name) {
+        const std::string command = "cd '" + dir.path().string() + "' && ulimit -v 16000 && exec '" + program +
+                                    "' " + name + " >out.txt 2>err.txt";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    auto read_all = [&](const char* name) {
+        std::ifstream f(dir.path() / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    };
+    ASSERT_EQ(run_limited("small"), 0);
+    EXPECT_EQ(run_limited("prog"), 1);
+    EXPECT_EQ(read_all("err.txt"), xref_test::banner + "\n\nERROR: Not enough memory available\n");
+    EXPECT_EQ(read_all("out.txt").find("Writing to File"), std::string::npos);
+    EXPECT_EQ(read_all("PROG.XRF"), "");
+#endif
 }
 
 }  // namespace
