@@ -119,11 +119,7 @@ private:
 
     void add_label(uint32_t loc, char kind)
     {
-        try {
-            x_.labels.emplace(loc, kind);  // an entry already there stays
-        } catch (const std::bad_alloc&) {
-            frame::quit(ctx_, frame::no_memory);
-        }
+        x_.labels.emplace(loc, kind);  // an entry already there stays
     }
 
     frame::tool_context& ctx_;
@@ -218,8 +214,8 @@ void option_reader::parse(source from, const std::string& text, int number)
         if (own(from)[mark_output])
             invalid(from, number + 1);
         own(from)[mark_output] = true;
-        frame::open_printer(ctx_);
         ctx_.outname = "PRINTER";
+        frame::open_printer(ctx_);
         return;
     case 'T':
         if (take(from, mark_tabs, number)) {
@@ -407,7 +403,14 @@ void put_text(frame::tool_context& ctx, const char* text)
 void extract(frame::tool_context& ctx, const frame::tool_args& args)
 {
     extraction x;
-    open_extraction(ctx, args, x);
+    try {
+        open_extraction(ctx, args, x);
+    } catch (const std::bad_alloc&) {
+        // The label list took what memory there was: give it back so that
+        // the message can be written.
+        x.labels.clear();
+        frame::quit(ctx, frame::no_memory);
+    }
     put_text(ctx, "_DATA   SEGMENT PARA PUBLIC 'DATA'");
     put_text(ctx, "ASSUME  DS:_DATA");
     put_text(ctx, "");

@@ -1,0 +1,237 @@
+// The data extractor's command line and command file: usage, every error
+// it ends with, the once rules of both sources, output naming and appending,
+// the printer, and the command file's name and lines.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "data_fixtures.h"
+#include "extraction.h"
+#include "tests/support/scratch_dir.h"
+
+using namespace data_test;
+using test_support::file_map;
+using test_support::run_program;
+using test_support::visible;
+
+namespace {
+
+// PROG.BIN holds "AB": one text line, written with tab compression at 8.
+const std::string prog = "AB";
+const std::string prog_listing = framed_tabs("\tDB\t\"AB\"\t\t\t;00100\t\n");
+const std::string prog_at_0 = framed_tabs("\tDB\t\"AB\"\t\t\t;00000\t\n");
+
+struct cli_case {
+    const char* name;
+    std::vector<std::string> args;
+    file_map files;
+    std::string out;
+    std::string err;  // after the opening lines
+    int status;
+    file_map files_after;  // besides the files put there
+};
+
+void PrintTo(const cli_case& c, std::ostream* os) { *os << c.name; }
+
+class DataCommandLine : public ::testing::TestWithParam<cli_case> {};
+
+TEST_P(DataCommandLine, GivesExactStreamsStatusAndFiles)
+{
+    const cli_case& c = GetParam();
+    test_support::program_run run = run_program("vx4data", c.args, c.files);
+    EXPECT_EQ(visible(run.out), visible(c.out));
+    EXPECT_EQ(visible(run.err), visible(banner + c.err));
+    EXPECT_EQ(run.status, c.status);
+    file_map expected = c.files;
+    for (const auto& [name, bytes] : c.files_after)
+        expected[name] = bytes;
+    EXPECT_EQ(run.files, expected);
+}
+
+const file_map with_prog{{"PROG.BIN", prog}};
+
+file_map prog_and(const std::string& name, const std::string& bytes)
+{
+    file_map files = with_prog;
+    files[name] = bytes;
+    return files;
+}
+
+std::string bad_word(int n) { return "Invalid command line argument: " + std::to_string(n) + ".\n"; }
+std::string bad_line(int n) { return err_prefix + "Invalid command file line: " + std::to_string(n) + "\n"; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Usage, DataCommandLine,
+    ::testing::Values(
+        cli_case{"no_argument", {}, {}, usage, "", 1, {}},
+        cli_case{"dash_first", {"-D"}, with_prog, usage, "", 1, {}},
+        cli_case{"slash_first", {"/X", "PROG.BIN"}, with_prog, usage, "", 1, {}},
+        cli_case{"backslash_first", {"\\X"}, with_prog, usage, "", 1, {}},
+        cli_case{"absolute_path_is_a_name", {"/nonexistent/prog.bin"}, {},
+                 "Can't open input file: /NONEXISTENT/PROG.BIN.\n", "", 1, {}}),
+    [](const testing::TestParamInfo<cli_case>& i) { return std::string(i.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, DataCommandLine,
+    ::testing::Values(
+        cli_case{"missing_input", {"nope.bin"}, {}, "Can't open input file: NOPE.BIN.\n", "", 1, {}},
+        // The input is opened before any option is read.
+        cli_case{"missing_input_before_bad_option", {"nope.bin", "-Q"}, {},
+                 "Can't open input file: NOPE.BIN.\n", "", 1, {}},
+        cli_case{"unknown_letter", {"prog.bin", "-Q"}, with_prog, bad_word(3), err_prefix, 1, {}},
+        cli_case{"switch_alone", {"prog.bin", "extra", "/"}, with_prog, bad_word(4), err_prefix, 1, {}},
+        cli_case{"digit_as_letter", {"prog.bin", "-1"}, with_prog, bad_word(3), err_prefix, 1, {}},
+        cli_case{"repeat", {"prog.bin", "-D", "-D"}, with_prog, bad_word(4), err_prefix, 1, {}},
+        cli_case{"repeat_across_case", {"prog.bin", "-t4", "\\T5"}, with_prog, bad_word(4), err_prefix, 1, {}},
+        cli_case{"base_segment_repeat_one_lower", {"prog.bin", "-BS10", "-BS20"}, with_prog, bad_word(3),
+                 err_prefix, 1, {}},
+        cli_case{"bare_begin_uses_up_the_option", {"prog.bin", "-B", "-B100"}, with_prog, bad_word(4),
+                 err_prefix, 1, {}},
+        cli_case{"output_and_printer_share_a_mark", {"prog.bin", "-O", "-P"}, with_prog, bad_word(4),
+                 err_prefix, 1, {}},
+        cli_case{"h_without_p", {"prog.bin", "-H100"}, with_prog, bad_word(3), err_prefix, 1, {}},
+        cli_case{"mode_digit_repeat", {"prog.bin", "-A2", "-A0"}, with_prog, bad_word(4), err_prefix, 1, {}},
+        cli_case{"option_word_too_long", {"prog.bin", "-O" + std::string(98, 'X')}, with_prog, bad_word(3),
+                 err_prefix, 1, {}},
+        cli_case{"input_name_too_long", {std::string(80, 'p')}, {}, "",
+                 err_prefix + "Name too long (79 characters at most): " + std::string(80, 'p') + "\n", 1, {}},
+        cli_case{"output_name_too_long", {"prog.bin", "-O" + std::string(76, 'x')}, with_prog, "",
+                 err_prefix + "Name too long (79 characters at most): " + std::string(76, 'X') + ".DAT\n", 1,
+                 {}},
+        cli_case{"output_exists", {"prog.bin", "-O"}, prog_and("PROG.DAT", "keep"), "",
+                 err_prefix + "Output file already exists: PROG.DAT\n", 1, {}},
+        cli_case{"output_exists_in_other_case", {"prog.bin", "-Oout"}, prog_and("out.dat", "keep"), "",
+                 err_prefix + "Output file already exists: OUT.DAT\n", 1, {}},
+        cli_case{"output_cannot_be_created", {"prog.bin", "-Onodir/x"}, with_prog,
+                 "Can't open output file: NODIR/X.DAT.\n", err_prefix, 1, {}}),
+    [](const testing::TestParamInfo<cli_case>& i) { return std::string(i.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, DataCommandLine,
+    ::testing::Values(
+        cli_case{"lookup_ignores_case", {"PROG.BIN"}, {{"prog.bin", prog}}, prog_listing, "", 0, {}},
+        cli_case{"words_without_prefix_ignored", {"prog.bin", "extra", std::string(200, 'w')}, with_prog,
+                 prog_listing, "", 0, {}},
+        cli_case{"ignored_letters_repeatable", {"prog.bin", "-C", "-Lxyz", "-M", "-N", "-U", "-V", "-Z", "-C"},
+                 with_prog, prog_listing, "", 0, {}},
+        cli_case{"lower_case_options", {"prog.bin", "-hp0", "-t0"}, with_prog,
+                 framed(db(quoted("AB"), "00000")), "", 0, {}},
+        cli_case{"bare_tab_option_keeps_8", {"prog.bin", "-T", "-hp0"}, with_prog, prog_at_0, "", 0, {}},
+        cli_case{"output_default_name", {"work/prog.bin", "-o"}, {{"work/prog.bin", prog}}, "", "", 0,
+                 {{"PROG.DAT", prog_listing}}},
+        cli_case{"output_name_extension_replaced", {"prog.bin", "-Ofoo.txt"}, with_prog, "", "", 0,
+                 {{"FOO.DAT", prog_listing}}},
+        cli_case{"output_into_directory", {"prog.bin", "-Oout/list"}, prog_and("out/keep", ""), "", "", 0,
+                 {{"out/LIST.DAT", prog_listing}}},
+        cli_case{"append_to_existing", {"prog.bin", "-A"}, prog_and("PROG.DAT", "old\n"), "", "", 0,
+                 {{"PROG.DAT", "old\n" + prog_listing}}},
+        cli_case{"append_keeps_directory", {"work/prog.bin", "-A"}, {{"work/prog.bin", prog}}, "", "", 0,
+                 {{"work/PROG.DAT", prog_listing}}},
+        cli_case{"append_named_and_repeated", {"prog.bin", "-Ay.txt", "-AX.LST"}, with_prog, "", "", 0,
+                 {{"X.DAT", prog_listing}}},
+        cli_case{"mode_digit_stays_on_console", {"prog.bin", "-A2", "-T0"}, with_prog,
+                 framed(dw("4241h", "00100", "4142", "AB")), "", 0, {}}),
+    [](const testing::TestParamInfo<cli_case>& i) { return std::string(i.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandFile, DataCommandLine,
+    ::testing::Values(
+        cli_case{"bad_line_counts_option_lines", {"prog.bin"}, prog_and("PROG.ARG", "; comment\n\n-Q\n"), "",
+                 bad_line(2), 1, {}},
+        cli_case{"label_without_digits_is_valid", {"prog.bin"}, prog_and("PROG.ARG", "-X\n-HP0\n"), prog_at_0,
+                 "", 0, {}},
+        cli_case{"command_line_wins", {"prog.bin", "-D", "-HP0"}, prog_and("PROG.ARG", "-D\n-D\n-HP200\n"),
+                 prog_at_0, "", 0, {}},
+        cli_case{"repeat_in_file", {"prog.bin"}, prog_and("PROG.ARG", "D\n-D\n"), "", bad_line(3), 1, {}},
+        cli_case{"output_and_printer_in_file", {"prog.bin"}, prog_and("PROG.ARG", "-O\n-P\n"), "", bad_line(3), 1,
+                 {}},
+        cli_case{"leading_blank_is_invalid", {"prog.bin"}, prog_and("PROG.ARG", "  -D\n"), "", bad_line(2), 1, {}},
+        cli_case{"bare_i_in_file_is_invalid", {"prog.bin"}, prog_and("PROG.ARG", "-I\n"), "", bad_line(2), 1, {}},
+        cli_case{"named_i_in_file_has_no_effect", {"prog.bin"}, prog_and("PROG.ARG", "-Inothing\n-HP0\n"),
+                 prog_at_0, "", 0, {}},
+        cli_case{"file_base_segment_wins", {"prog.bin", "-BS10"}, prog_and("PROG.ARG", "-BS20\n"),
+                 framed_tabs("\tDB\t\"AB\"\t\t\t;000E0\t\n"), "", 0, {}},
+        cli_case{"last_line_without_end", {"prog.bin"}, prog_and("PROG.ARG", "-T0\n-HP0"),
+                 framed(db(quoted("AB"), "00000")), "", 0, {}},
+        cli_case{"dos_line_ends", {"prog.bin"}, prog_and("PROG.ARG", "-Oout\r\n"), "", "", 0,
+                 {{"OUT.DAT", prog_listing}}},
+        cli_case{"line_too_long", {"prog.bin"}, prog_and("PROG.ARG", "-HP0\n-O" + std::string(98, 'x') + "\n"),
+                 "", bad_line(3), 1, {}},
+        cli_case{"long_comment_passed_over", {"prog.bin"},
+                 prog_and("PROG.ARG", ";" + std::string(300, 'x') + "-Q\n-HP0\n"), prog_at_0, "", 0, {}},
+        cli_case{"labels_from_file", {"prog.bin", "-T0"}, prog_and("PROG.ARG", "X101\n"),
+                 framed(db(quoted("A"), "00100") + db(quoted("B"), "00101", "", "X00101")), "", 0, {}},
+        cli_case{"append_in_file_overrides_output", {"prog.bin", "-Oout"}, prog_and("PROG.ARG", "-Aapp\n"), "",
+                 "", 0, {{"APP.DAT", prog_listing}}},
+        // The command file is looked for in the current directory.
+        cli_case{"file_named_after_input", {"work/prog.bin"},
+                 {{"work/prog.bin", prog}, {"work/PROG.ARG", "-Q\n"}, {"prog.arg", "-HP0\n"}}, prog_at_0, "", 0,
+                 {}},
+        cli_case{"bare_i_skips_the_file", {"prog.bin", "-I"}, prog_and("PROG.ARG", "-Q\n"), prog_listing, "", 0,
+                 {}},
+        cli_case{"i_names_the_file", {"prog.bin", "-Icfg/set.txt"},
+                 {{"PROG.BIN", prog}, {"PROG.ARG", "-Q\n"}, {"SET.ARG", "-HP0\n-I\n"}}, prog_at_0, "", 0, {}},
+        cli_case{"named_file_missing", {"prog.bin", "-Icfg/set"}, with_prog,
+                 "Can't open input file: CFG/SET.ARG.\n", "", 1, {}},
+        cli_case{"double_dot_stays", {"a..b"}, {{"A..B", prog}, {"A..B.ARG", "-HP0\n"}}, prog_at_0, "", 0, {}}),
+    [](const testing::TestParamInfo<cli_case>& i) { return std::string(i.param.name); });
+
+const std::string fake_lpr = "#!/bin/sh\ncat > printed.txt\n";
+
+TEST(DataPrinter, ListingGoesToTheSpooler)
+{
+    test_support::run_setup setup{{{"PROG.BIN", prog}, {"bin/lpr", fake_lpr}}, "",
+                                  {"PATH=$DIR/bin:/usr/bin:/bin"}, {"bin/lpr"}};
+    setup.files["PROG.ARG"] = "-T4\n";  // -P leaves the tab spacing alone
+    test_support::program_run run = run_program("vx4data", {"prog.bin", "-P"}, setup);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, banner);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(visible(run.files["printed.txt"]),
+              visible("_DATA\tSEGMENT PARA PUBLIC 'DATA'\nASSUME\tDS:_DATA\n\n\n"
+                      "\t\tDB\t\t\"AB\"\t\t\t\t\t;00100\t\n\n\n_DATA\tENDS\n\t\tEND\n"));
+}
+
+TEST(DataPrinter, MissingSpoolerIsAnOutputError)
+{
+    test_support::run_setup setup{{{"PROG.BIN", prog}}, "", {"PATH=$DIR/none"}, {}};
+    test_support::program_run run = run_program("vx4data", {"prog.bin", "-P"}, setup);
+    EXPECT_EQ(run.out, "Can't open output file: PRINTER.\n");
+    EXPECT_EQ(run.err, banner + err_prefix);
+    EXPECT_EQ(run.status, 1);
+}
+
+// In-process runs for the write failures: the streams are the test's own.
+struct in_process {
+    std::istringstream in;
+    std::ostringstream err;
+};
+
+TEST(DataWriteFailure, ConsoleOnAFullDevice)
+{
+    test_support::scratch_dir dir(true);
+    dir.write("PROG.BIN", std::string(4000, '\x01'));
+    std::ofstream full("/dev/full");
+    ASSERT_TRUE(full.is_open());
+    in_process p;
+    frame::tool_streams io{p.in, full, p.err, nullptr};
+    EXPECT_EQ(vx4data::run({"vx4data", "prog.bin", "-D"}, io), 1);
+    EXPECT_EQ(p.err.str(), banner + err_prefix + "Writing to: \n");
+}
+
+TEST(DataWriteFailure, AppendedFileOnAFullDevice)
+{
+    test_support::scratch_dir dir(true);
+    dir.write("PROG.BIN", prog);
+    std::filesystem::create_symlink("/dev/full", dir.path() / "OUT.DAT");
+    in_process p;
+    std::ostringstream out;
+    frame::tool_streams io{p.in, out, p.err, nullptr};
+    EXPECT_EQ(vx4data::run({"vx4data", "prog.bin", "-Aout"}, io), 1);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(p.err.str(), banner + err_prefix + "Writing to: OUT.DAT\n");
+}
+
+}  // namespace

@@ -1,0 +1,92 @@
+// The probable-data filter: texts of eight printable characters, runs and
+// word tables found by the look-ahead, the back step, and gap lines.
+#include <gtest/gtest.h>
+
+#include "data_fixtures.h"
+
+using namespace data_test;
+using test_support::visible;
+
+namespace {
+
+struct filter_case {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> args;
+    std::string body;
+};
+
+void PrintTo(const filter_case& c, std::ostream* os) { *os << c.name; }
+
+class DataFilter : public ::testing::TestWithParam<filter_case> {};
+
+TEST_P(DataFilter, ListsProbableDataOnly)
+{
+    const filter_case& c = GetParam();
+    std::vector<std::string> args = c.args;
+    args.insert(args.begin(), "-F");
+    test_support::program_run run = list(c.bytes, args);
+    EXPECT_EQ(visible(run.out), visible(framed(c.body)));
+    EXPECT_EQ(run.status, 0);
+}
+
+std::string zeros(int n) { return std::string(static_cast<size_t>(n), '\0'); }
+
+const std::string hello = "Hello world";
+const std::string alpha = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DataFilter,
+    ::testing::Values(
+        filter_case{"text_between_zeros", zeros(3) + hello + zeros(2), {}, "\n" + db(quoted(hello), "00103")},
+        filter_case{"short_text_passed_over", zeros(1) + "Hello" + zeros(1), {}, ""},
+        // The look-ahead reads the H, writes the run it finds on the way,
+        // and the back step brings the H back.
+        filter_case{"run_found_by_look_ahead", "\x01" + zeros(8) + hello + zeros(1), {},
+                    db("8   DUP(00h)", "00101") + db(quoted(hello), "00109")},
+        filter_case{"run_at_turn_start", zeros(8) + hello, {},
+                    db("8   DUP(00h)", "00100") + db(quoted(hello), "00108")},
+        filter_case{"text_after_dollar_continues", "AB$CDEFG" + zeros(1), {},
+                    db(quoted("AB$"), "00100") + db(quoted("CDEFG"), "00103")},
+        filter_case{"cut_text_continues", alpha.substr(0, 50) + zeros(1), {},
+                    long_text(alpha.substr(0, 48), "00100") + db(quoted("wx"), "00130")},
+        filter_case{"word_table_in_look_ahead",
+                    std::string("\x01\x02\x00\x05\x00\x06\x00\x07\x00\x08\x00\x09\x81", 13) + hello, {},
+                    dw("0002h", "00101", "0200", "__") + dw("0005h", "00103", "0500", "__") +
+                        dw("0006h", "00105", "0600", "__") + dw("0007h", "00107", "0700", "__") +
+                        dw("0008h", "00109", "0800", "__") + "\n" + db(quoted(hello), "0010D")},
+        filter_case{"nothing_up_to_label", "\x01\x02\x03\x04\x05\x06" + hello, {"-X106"},
+                    "\n" + db(quoted(hello), "00106", "", "X00106")},
+        filter_case{"label_written_on_first_line_of_its_stretch", "\x01\x02\x03" + hello, {"-X101"},
+                    "\n" + db(quoted(hello), "00103", "", "X00101")},
+        filter_case{"unwritten_stretch_drops_its_label", "\x01\x02\x03\x04" + hello, {"-X101", "-X103"},
+                    "\n" + db(quoted(hello), "00104", "", "X00103")},
+        filter_case{"forced_words_in_mode_2", "ABCDE", {"-A2"},
+                    dw("4241h", "00100", "4142", "AB") + dw("4443h", "00102", "4344", "CD") +
+                        db(quoted("E"), "00104", "45")},
+        filter_case{"mode_2_gap_before_first_line", "ABCDE", {"-A2", "-B102"},
+                    "\n" + dw("4443h", "00102", "4344", "CD") + db(quoted("E"), "00104", "45")},
+        filter_case{"first_item_at_1_has_no_gap", "\x01" + hello, {}, db(quoted(hello), "00101")},
+        filter_case{"one_gap_line_for_long_text", zeros(2) + alpha.substr(0, 30) + zeros(1), {},
+                    "\n" + long_text(alpha.substr(0, 30), "00102")},
+        filter_case{"two_bytes_between_items_no_gap", hello + "\x01\x02" + hello, {},
+                    db(quoted(hello), "00100") + db(quoted(hello), "0010D")},
+        filter_case{"three_bytes_between_items_gap", hello + "\x01\x02\x03" + hello, {},
+                    db(quoted(hello), "00100") + "\n" + db(quoted(hello), "0010E")},
+        // Without texts every turn moves on, and nothing is written.
+        filter_case{"mode_1_walk_moves_on", "\x01\x02" "ABCDEFGHIJ" + zeros(1), {"-A1"}, ""}),
+    [](const testing::TestParamInfo<filter_case>& i) { return std::string(i.param.name); });
+
+// A long stretch without letters before a text: the look-ahead from each
+// turn comes to the same letter, and the listing is as for a short one.
+TEST(DataFilterLookAhead, LongStretchWithoutLettersBeforeText)
+{
+    std::string bytes;
+    for (int i = 0; i < 70000; ++i)
+        bytes += static_cast<char>(0x80 + i % 0x80);
+    bytes += hello;
+    test_support::program_run run = list(bytes, {"-F"});
+    EXPECT_EQ(visible(run.out), visible(framed("\n" + db(quoted(hello), "11270"))));
+}
+
+}  // namespace
