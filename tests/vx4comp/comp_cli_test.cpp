@@ -3,6 +3,9 @@
 // inputs, and every way the run ends.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
+#include "comp_driver.h"
 #include "comp_fixtures.h"
 #include "tests/support/scratch_dir.h"
 
@@ -199,6 +202,20 @@ TEST(CompPrinter, MissingSpoolerIsAnOutputError)
         run_program("vx4comp", {"a.com", "b.com", "-P"}, {two_files, "", {"PATH=$DIR/none"}, {}});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, err_prefix + "Can't open output file: PRINTER\n");
+}
+
+// A console that takes nothing: the first report line ends the run.
+TEST(CompConsole, FailedWriteEndsWithCode8)
+{
+    test_support::scratch_dir dir(true);
+    dir.write("A.COM", "x");
+    dir.write("B.COM", "x");
+    std::istringstream in;
+    std::ostream console(nullptr);
+    std::ostringstream err;
+    frame::tool_streams io{in, console, err, nullptr};
+    EXPECT_EQ(vx4comp::run({"vx4comp", "a.com", "b.com"}, io), 1);
+    EXPECT_EQ(err.str(), err_prefix + "Writing to: \n");
 }
 
 }  // namespace

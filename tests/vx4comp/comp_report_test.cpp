@@ -159,6 +159,9 @@ TEST(CompTabs, RowsAreCompressedAtTheTabSpacing)
         {{}, "  105h\t  A   41h    43h    C\t  105h\t  2\t 02h\n"},
         {{"-T4"}, "  105h\t  A   41h\t 43h\tC\t  105h\t  2 \t 02h\n"},
         {{"-t1"}, "  105h    A   41h    43h    C     105h    2      02h\n"},
+        // One character is read: -T12 is -T1, and -Tx leaves the spacing at 8.
+        {{"-T12"}, "  105h    A   41h    43h    C     105h    2      02h\n"},
+        {{"-Tx"}, "  105h\t  A   41h    43h    C\t  105h\t  2\t 02h\n"},
     };
     for (const row& r : rows) {
         std::vector<std::string> args{"a.com", "b.com"};
