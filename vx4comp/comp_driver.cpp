@@ -131,9 +131,10 @@ void open_input(frame::tool_context& ctx, cmp_file& file, const std::string& nam
     }
 }
 
-// The bytes in front of the load image of an MZ file, 0 for any other file.
-// A damaged header (too short to hold its size, or larger than the file)
-// leaves nothing to compare and is never read past.
+// Whether the file begins with "MZ"; `hdr_size` becomes the size of its
+// header (16 bytes a paragraph), 0 for any other file.  A file too short to
+// hold the header-size word counts as all header; such a file, like one
+// whose header is larger than the file, leaves nothing to compare.
 bool is_mz(const cmp_file& f, uint32_t& hdr_size)
 {
     uint8_t head[10];
