@@ -72,7 +72,8 @@ double seconds_since(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// One run of vx4comp in this process, its report kept in memory.
+// One run of vx4comp in this process, its report kept in memory; -1 when it
+// failed or did not resynchronise to the end.
 double time_vx4comp(const std::string& a, const std::string& b, size_t& report_size)
 {
     std::istringstream in;
@@ -81,8 +82,9 @@ double time_vx4comp(const std::string& a, const std::string& b, size_t& report_s
     const auto start = std::chrono::steady_clock::now();
     const int status = vx4comp::run({"vx4comp", a, b}, io);
     const double t = seconds_since(start);
-    report_size = out.str().size();
-    return status == 0 ? t : -1;
+    const std::string report = out.str();
+    report_size = report.size();
+    return status == 0 && report.find("Files are different.") == std::string::npos ? t : -1;
 }
 
 double time_cmp(const std::string& a, const std::string& b)
