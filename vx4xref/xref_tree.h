@@ -58,8 +58,6 @@ public:
             }
     }
 
-    size_t size() const { return nodes_.size(); }
-
 private:
     struct slot {
         uint32_t node = empty;
