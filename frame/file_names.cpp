@@ -98,7 +98,7 @@ std::optional<std::string> resolve_dirs(const std::vector<std::string>& parts, s
     std::string path;
     for (size_t i = 0; i < count; ++i) {
         if (i == 0 && parts[0].empty()) {
-            path = "/";
+            path.push_back('/');  // the root; path is still empty here
             continue;
         }
         std::optional<std::string> got = find_part(path, parts[i]);
