@@ -1,25 +1,32 @@
 // The data listing: stretches, items, runs, word tables and their lines.
 #include "listing_walk.h"
 
+#include <cstring>
+
 namespace vx4data {
 
 namespace {
 
-const char blank_label[] = "        ";
+const char hex_digits[] = "0123456789ABCDEF";
 
-// Upper-case hexadecimal with at least `digits` digits, as "%0*X" writes it.
+// Upper-case hexadecimal with at least `digits` digits, as "%0*X" writes
+// it, at `out`; returns the count written (at most 8).
+size_t put_hex(char* out, uint32_t value, int digits)
+{
+    int n = 1;
+    while (n < 8 && value >> (4 * n) != 0)
+        ++n;
+    if (n < digits)
+        n = digits;
+    for (int i = n - 1; i >= 0; --i, value >>= 4)
+        out[i] = hex_digits[value & 0xF];
+    return static_cast<size_t>(n);
+}
+
 void append_hex(std::string& text, uint32_t value, int digits)
 {
-    char buffer[8];
-    int n = 0;
-    do {
-        buffer[n++] = "0123456789ABCDEF"[value & 0xF];
-        value >>= 4;
-    } while (value != 0);
-    for (int pad = n; pad < digits; ++pad)
-        text += '0';
-    while (n > 0)
-        text += buffer[--n];
+    char digits_text[8];
+    text.append(digits_text, put_hex(digits_text, value, digits));
 }
 
 // Hexadecimal operands begin with a digit: 9Fh, 0A0h, 9FFFh, 0A000h.
@@ -29,16 +36,11 @@ void append_byte_operand(std::string& text, int byte)
     text += 'h';
 }
 
-void append_word_operand(std::string& text, uint32_t word)
-{
-    append_hex(text, word, word < 0xA000 ? 4 : 5);
-    text += 'h';
-}
-
 }  // namespace
 
 listing_walk::listing_walk(frame::tool_context& ctx, extraction& x)
-    : ctx_(ctx), x_(x), cur_pos_(x.region_start), line_label_(blank_label), next_label_(blank_label)
+    : ctx_(ctx), x_(x), cur_pos_(x.region_start),
+      tab_spacing_(ctx.tab_spacing)
 {
     operand_.reserve(80);
     line_.reserve(200);
@@ -46,13 +48,35 @@ listing_walk::listing_walk(frame::tool_context& ctx, extraction& x)
 
 void list_region(frame::tool_context& ctx, extraction& x)
 {
+    // The walk compresses its own lines, so the line writer must not do it
+    // a second time; the closing lines are compressed by the writer again.
+    struct writer_tabs {
+        frame::tool_context& ctx;
+        int16_t saved;
+        ~writer_tabs() { ctx.tab_spacing = saved; }
+    } restore{ctx, ctx.tab_spacing};
     listing_walk walk(ctx, x);
+    ctx.tab_spacing = 0;
     walk.list_region();
+}
+
+void listing_walk::write_empty_line()
+{
+    line_.clear();
+    frame::put_line(ctx_, line_);
+}
+
+void listing_walk::write_built_line(line_builder& line)
+{
+    const char* text = line.finish();
+    line_.assign(text, line.size());
+    frame::put_line(ctx_, line_);
+    line.clear();
 }
 
 void listing_walk::list_region()
 {
-    next_label_ = blank_label;
+    next_label_.clear();
     auto entry = x_.labels.begin();
     char kind = 0;
     while (kind != end_marker) {
@@ -67,14 +91,15 @@ void listing_walk::list_region()
         kind = entry->second;
         if (kind == end_marker) {
             stretch_end_ = entry->first - 1;
-            next_label_ = blank_label;
+            next_label_.clear();
         } else {
             stretch_end_ = entry->first;
             next_label_.assign(1, kind);
             append_hex(next_label_, entry->first + x_.code_origin, 5);
-            next_label_ += "  ";
         }
         ++entry;
+        // The image's end bounds every stretch, whatever its labels say.
+        stop_ = limit() < x_.image_size ? limit() : x_.image_size;
         clear_known_ = false;
         while (!at_end_)
             item_turn();
@@ -128,6 +153,7 @@ void listing_walk::text_path()
         }
         if (text_len_ > 0) {
             operand_ += '"';
+            operand_form_ = operand_form::quoted;
             item_count_ = 0;
             emit_item();
             if (at_end_ || own_dollar)
@@ -166,21 +192,22 @@ void listing_walk::byte_or_word(int x)
             }
         }
     }
-    operand_.clear();
     if (!item_is_word_) {
         if (plain_char(x)) {
-            operand_ += '"';
+            operand_.assign(1, '"');
             operand_ += static_cast<char>(x);
             operand_ += '"';
+            operand_form_ = operand_form::quoted;
         } else {
             item_count_ = 0;
-            append_byte_operand(operand_, x);
+            set_byte_operand(x);
         }
-    } else if (x_.data_mode == 4 || line_label_[0] == 'Y') {
+    } else if (x_.data_mode == 4 || (!line_label_.empty() && line_label_[0] == 'Y')) {
         operand_ = "Offset X";
         append_hex(operand_, word, 5);
+        operand_form_ = operand_form::other;
     } else {
-        append_word_operand(operand_, word);
+        set_word_operand(word);
     }
     emit_item();
 }
@@ -192,6 +219,13 @@ bool listing_walk::try_dup_run()
     item_start_ = s;
     if (x_.no_dups || x_.data_mode == 1)
         return false;
+    // Most places hold no run: two different bytes settle it at once.
+    if (uint64_t{s} + 2 <= stop_) {
+        if (const uint8_t* b = x_.input.span(s, 2); b && b[0] != b[1]) {
+            item_count_ = 0;
+            return false;
+        }
+    }
     const int a = read_byte();
     int matched = 0;
     while (matched < 7 && !at_end_) {
@@ -232,6 +266,7 @@ bool listing_walk::try_dup_run()
         append_byte_operand(operand_, a);
         operand_ += ')';
     }
+    operand_form_ = operand_form::other;
     text_len_ = 0;
     emit_item();
     return true;
@@ -243,6 +278,19 @@ bool listing_walk::try_word_table()
         return false;
     const uint32_t s = cur_pos_;
     item_count_ = 0;
+    // The probe needs ten bytes; when the window holds them, look at them
+    // there, and read them only for a table.
+    if (uint64_t{s} + 10 <= stop_) {
+        if (const uint8_t* b = x_.input.span(s, 10)) {
+            int low = 0, high = 0;
+            for (int i = 2; i < 10; i += 2) {
+                low += b[i] == b[0];
+                high += b[i + 1] == b[1];
+            }
+            if (low < 4 && high < 4)
+                return false;
+        }
+    }
     const int b0 = read_byte();
     if (at_end_)
         return false;  // the stretch is used up: the turn loop ends it
@@ -291,8 +339,7 @@ bool listing_walk::try_word_table()
             cur_pos_ -= 2;
             break;
         }
-        operand_.clear();
-        append_word_operand(operand_, static_cast<uint32_t>(lo) + 256 * static_cast<uint32_t>(hi));
+        set_word_operand(static_cast<uint32_t>(lo) + 256 * static_cast<uint32_t>(hi));
         emit_item();
         if (try_dup_run())
             break;
@@ -302,54 +349,65 @@ bool listing_walk::try_word_table()
 
 void listing_walk::gap_line()
 {
-    if (last_end_ + 1 < item_start_) {
-        std::string empty;
-        write(empty);
-    }
+    if (last_end_ + 1 < item_start_)
+        write_empty_line();
     last_end_ = cur_pos_;
 }
 
 void listing_walk::emit_item()
 {
-    if (line_label_[0] == 'Y')
+    if (!line_label_.empty() && line_label_[0] == 'Y')
         line_label_[0] = 'W';  // a -Y label is named like a -W label
-    std::string& line = line_;
-    line.assign(line_label_);
-    if (line.size() < 8)
-        line.append(8 - line.size(), ' ');
-    line_label_ = blank_label;
-    line += item_is_word_ ? "DW      " : "DB      ";
+    // A builder of its own, whose counters can stay in registers.
+    line_builder line(tab_spacing_);
+    // The label field: the label's name and two spaces, or eight spaces.
+    line.add_word(line_label_.data(), line_label_.size());
+    line.add_spaces(line_label_.size() < 6 ? static_cast<uint32_t>(8 - line_label_.size()) : 2);
+    line_label_.clear();
+    line.add_word(item_is_word_ ? "DW" : "DB", 2);
+    line.add_spaces(6);
+    size_t operand_size = operand_.size();
+    switch (operand_form_) {
+    case operand_form::quoted:
+        line.add_quoted(operand_.data() + 1, operand_.size() - 2);
+        break;
+    case operand_form::number:
+        line.add_hex(number_, number_digits_);
+        line.add_word("h", 1);
+        operand_size = static_cast<size_t>(number_digits_) + 1;
+        break;
+    case operand_form::other:
+        line.add_chars(operand_.data(), operand_.size());
+        break;
+    }
     if (text_len_ <= 22) {
-        line += operand_;
-        if (operand_.size() < 24)
-            line.append(24 - operand_.size(), ' ');
+        if (operand_size < 24)
+            line.add_spaces(static_cast<uint32_t>(24 - operand_size));
     } else {
         // A long text stands between empty lines, its comment on a line
         // of its own below.
         if (x_.data_filter)
             gap_line();
         last_end_ = cur_pos_;
-        std::string empty;
-        write(empty);
-        line += operand_;
-        write(line);
-        write(empty);
-        line.assign(40, ' ');
+        write_empty_line();
+        write_built_line(line);
+        write_empty_line();
+        line.add_spaces(40);
     }
-    line += ';';
-    append_hex(line, item_start_ - x_.segment_base() + x_.data_seg + x_.code_origin - x_.base_seg, 5);
-    line += "  ";
+    line.add_word(";", 1);
+    line.add_hex(item_start_ - x_.segment_base() + x_.data_seg + x_.code_origin - x_.base_seg, 5);
+    line.add_spaces(2);
     if (item_count_ == 1 || item_count_ == 2)
         for (uint32_t i = 0; i < item_count_; ++i)
-            append_hex(line, item_bytes_[i], 2);
+            line.add_hex(item_bytes_[i], 2);
     if (item_is_word_) {
-        line.append(16, ' ');
+        line.add_spaces(16);
         for (int i = 0; i < 2; ++i)
-            line += printable(item_bytes_[i]) ? static_cast<char>(item_bytes_[i]) : '_';
+            line.add_char(printable(item_bytes_[i]) ? static_cast<char>(item_bytes_[i]) : '_');
     }
     if (x_.data_filter)
         gap_line();
-    write(line);
+    write_built_line(line);
 }
 
 }  // namespace vx4data

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "extraction.h"
+#include "line_builder.h"
 
 namespace vx4data {
 
@@ -26,15 +27,13 @@ private:
     static bool letter(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
     uint32_t limit() const { return x_.segment_base() + stretch_end_; }
-    bool word_label() const { return line_label_[0] == 'W' || line_label_[0] == 'Y'; }
+    bool word_label() const { return !line_label_.empty() && (line_label_[0] == 'W' || line_label_[0] == 'Y'); }
     bool word_mode() const { return x_.data_mode == 2 || x_.data_mode == 4; }
 
     int read_byte()
     {
         uint8_t byte;
-        // The image's end bounds every stretch, whatever its labels say.
-        if (cur_pos_ >= limit() || cur_pos_ >= x_.image_size ||
-            !x_.input.byte_at(cur_pos_, limit(), byte)) {
+        if (cur_pos_ >= stop_ || !x_.input.byte_at(cur_pos_, stop_, byte)) {
             at_end_ = true;
             return end_value;
         }
@@ -54,13 +53,15 @@ private:
     bool filter_probe();  // true: the text path runs from cur_pos
     void emit_item();
     void gap_line();
-    void write(std::string& line) { frame::put_line(ctx_, line); }
+    void write_empty_line();
+    void write_built_line(line_builder& line);
 
     frame::tool_context& ctx_;
     extraction& x_;
 
     uint32_t& cur_pos_;  // the region's start, advanced as the walk goes
     uint32_t stretch_end_ = 0;
+    uint32_t stop_ = 0;  // the stretch limit, or the image's end when that comes first
     bool at_end_ = false;
     uint32_t item_start_ = 0;
     bool item_is_word_ = false;
@@ -68,11 +69,34 @@ private:
     uint32_t item_count_ = 0;
     int text_len_ = 0;
     std::string operand_;
+    // How the operand is held: a quoted text in `operand_`, a hexadecimal
+    // number (`number_` with `number_digits_` digits and an 'h'), or any
+    // other text in `operand_`.
+    enum class operand_form { quoted, number, other } operand_form_ = operand_form::other;
+    uint32_t number_ = 0;
+    int number_digits_ = 0;
+
+    // Hexadecimal operands begin with a digit: 9Fh, 0A0h, 9FFFh, 0A000h.
+    void set_byte_operand(int byte)
+    {
+        operand_form_ = operand_form::number;
+        number_ = static_cast<uint32_t>(byte);
+        number_digits_ = byte < 0xA0 ? 2 : 3;
+    }
+    void set_word_operand(uint32_t word)
+    {
+        operand_form_ = operand_form::number;
+        number_ = word;
+        number_digits_ = word < 0xA000 ? 4 : 5;
+    }
+    // Label names (kind letter and location) for the next line written and
+    // for the first line of the next stretch; empty when there is none.
     std::string line_label_;
     std::string next_label_;
     int last_char_ = end_value;
     uint32_t last_end_ = 0;
     std::string line_;
+    int16_t tab_spacing_;  // the walk compresses its own lines as it builds them
 
     // The filter's memory of its last fruitless look-ahead in this stretch:
     // from `clear_from` on no run or table starts, and no letter stands

@@ -40,6 +40,14 @@ public:
         return refill(pos, limit, byte);
     }
 
+    // The `count` image bytes from `pos` when the window holds them all.
+    const uint8_t* span(uint32_t pos, uint32_t count) const
+    {
+        if (pos < win_start_ || uint64_t{pos} + count > win_end_)
+            return nullptr;
+        return buffer_.data() + (pos - win_start_);
+    }
+
 private:
     bool refill(uint32_t pos, uint32_t limit, uint8_t& byte);
     void fill_forward();
