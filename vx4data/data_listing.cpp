@@ -212,20 +212,9 @@ void listing_walk::byte_or_word(int x)
     emit_item();
 }
 
-bool listing_walk::try_dup_run()
+bool listing_walk::find_dup_run()
 {
-    item_is_word_ = false;
     const uint32_t s = cur_pos_;
-    item_start_ = s;
-    if (x_.no_dups || x_.data_mode == 1)
-        return false;
-    // Most places hold no run: two different bytes settle it at once.
-    if (uint64_t{s} + 2 <= stop_) {
-        if (const uint8_t* b = x_.input.span(s, 2); b && b[0] != b[1]) {
-            item_count_ = 0;
-            return false;
-        }
-    }
     const int a = read_byte();
     int matched = 0;
     while (matched < 7 && !at_end_) {
@@ -272,25 +261,9 @@ bool listing_walk::try_dup_run()
     return true;
 }
 
-bool listing_walk::try_word_table()
+bool listing_walk::find_word_table()
 {
-    if (x_.data_mode == 3)
-        return false;
     const uint32_t s = cur_pos_;
-    item_count_ = 0;
-    // The probe needs ten bytes; when the window holds them, look at them
-    // there, and read them only for a table.
-    if (uint64_t{s} + 10 <= stop_) {
-        if (const uint8_t* b = x_.input.span(s, 10)) {
-            int low = 0, high = 0;
-            for (int i = 2; i < 10; i += 2) {
-                low += b[i] == b[0];
-                high += b[i + 1] == b[1];
-            }
-            if (low < 4 && high < 4)
-                return false;
-        }
-    }
     const int b0 = read_byte();
     if (at_end_)
         return false;  // the stretch is used up: the turn loop ends it

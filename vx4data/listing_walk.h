@@ -48,8 +48,45 @@ private:
     void item_turn();
     void text_path();
     void byte_or_word(int x);
-    bool try_dup_run();
-    bool try_word_table();
+    // The `count` bytes from cur_pos when they lie before the stop and in
+    // the window: the probes look at them there first.
+    const uint8_t* window_span(uint32_t count) const
+    {
+        return uint64_t{cur_pos_} + count <= stop_ ? x_.input.span(cur_pos_, count) : nullptr;
+    }
+
+    bool try_dup_run()
+    {
+        item_is_word_ = false;
+        item_start_ = cur_pos_;
+        if (x_.no_dups || x_.data_mode == 1)
+            return false;
+        // Most places hold no run: two different bytes settle it at once.
+        if (const uint8_t* b = window_span(2); b && b[0] != b[1]) {
+            item_count_ = 0;
+            return false;
+        }
+        return find_dup_run();
+    }
+
+    bool try_word_table()
+    {
+        if (x_.data_mode == 3)
+            return false;
+        item_count_ = 0;
+        // A table starts where the next four words all agree with the
+        // first in their low bytes, or all in their high bytes.
+        if (const uint8_t* b = window_span(10)) {
+            const bool low = b[2] == b[0] && b[4] == b[0] && b[6] == b[0] && b[8] == b[0];
+            const bool high = b[3] == b[1] && b[5] == b[1] && b[7] == b[1] && b[9] == b[1];
+            if (!low && !high)
+                return false;
+        }
+        return find_word_table();
+    }
+
+    bool find_dup_run();
+    bool find_word_table();
     bool filter_probe();  // true: the text path runs from cur_pos
     void emit_item();
     void gap_line();

@@ -1,0 +1,230 @@
+// Speed and memory of the data extractor, each against a yardstick measured
+// in the same run:
+//  - the filter (-F) on 1 MiB of bytes 80h..FFh (no letters, runs or word
+//    tables), also followed by a text, against -F on 1 MiB of program-like
+//    bytes: the ratios should stay below 3;
+//  - the unfiltered listing of 16 MiB against `xxd -i` on the same file:
+//    the ratio should stay at or below 1 (program-like bytes; random bytes,
+//    the most lines a byte can give, are reported as well);
+//  - the peak memory of listing 1 MiB and 16 MiB, which should not differ.
+// Run: build/bin/vx4data_bench
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Bytes like a program's: code-like noise, texts, runs, word tables.
+std::string program_like(size_t size, uint32_t seed)
+{
+    std::mt19937 rng(seed);
+    const std::string texts[] = {"Hello, world$", "Press any key to continue", "Error: file not found\r\n$",
+                                 "  spaced  ", "COPYRIGHT (C) 1991"};
+    std::string bytes;
+    while (bytes.size() < size) {
+        switch (rng() % 6) {
+        case 0:
+            for (uint32_t n = rng() % 40; n > 0; --n)
+                bytes += static_cast<char>(rng() & 0xFF);
+            break;
+        case 1:
+            bytes += texts[rng() % std::size(texts)];
+            break;
+        case 2:
+            bytes += std::string(8 + rng() % 300, static_cast<char>(rng() & 0xFF));
+            break;
+        case 3: {
+            const char low = static_cast<char>(rng() & 0xFF);
+            for (int n = 0; n < 6; ++n) {
+                bytes += low;
+                bytes += static_cast<char>(rng() & 0xFF);
+            }
+            break;
+        }
+        case 4:
+            bytes += "\r\n";
+            break;
+        default:
+            for (uint32_t n = rng() % 30; n > 0; --n)
+                bytes += static_cast<char>(0x20 + rng() % 0x5F);
+            break;
+        }
+    }
+    bytes.resize(size);
+    return bytes;
+}
+
+// Bytes 80h..FFh without runs or word tables: no byte equals either of the
+// two before it (a table needs bytes two apart to agree).
+std::string high_bytes(size_t size)
+{
+    std::mt19937 rng(11);
+    std::string bytes;
+    while (bytes.size() < size) {
+        const char b = static_cast<char>(0x80 | (rng() & 0x7F));
+        const size_t n = bytes.size();
+        if ((n >= 1 && b == bytes[n - 1]) || (n >= 2 && b == bytes[n - 2]))
+            continue;
+        bytes += b;
+    }
+    return bytes;
+}
+
+std::string random_bytes(size_t size)
+{
+    std::mt19937 rng(13);
+    std::string bytes(size, '\0');
+    for (char& c : bytes)
+        c = static_cast<char>(rng() & 0xFF);
+    return bytes;
+}
+
+class bench_dir {
+public:
+    bench_dir() : path_(fs::temp_directory_path() / ("vx4data_bench." + std::to_string(getpid())))
+    {
+        fs::create_directories(path_);
+    }
+    ~bench_dir() { fs::remove_all(path_); }
+    std::string write(const std::string& name, const std::string& bytes) const
+    {
+        const fs::path file = path_ / name;
+        std::ofstream(file, std::ios::binary) << bytes;
+        return file.string();
+    }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+struct process_result {
+    double seconds = 0;
+    long peak_kb = 0;  // the program's own peak resident size, while it ran
+    int status = -1;
+};
+
+// VmHWM of a running process: its peak resident size since its exec.  (The
+// rusage of a spawned child also counts the parent's pages from before the
+// exec, so it cannot show how little the program itself takes.)
+long peak_resident_kb(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::atol(line.c_str() + 6);
+    return 0;
+}
+
+// Runs `argv` in `dir` with its output to /dev/null.
+process_result run(const std::vector<std::string>& argv, const fs::path& dir, bool watch_memory = false)
+{
+    std::vector<char*> args;
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    const fs::path old = fs::current_path();
+    fs::current_path(dir);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = -1;
+    process_result result;
+    if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ) == 0) {
+        int status = 0;
+        if (watch_memory) {
+            while (waitpid(pid, &status, WNOHANG) == 0) {
+                result.peak_kb = std::max(result.peak_kb, peak_resident_kb(pid));
+                usleep(1000);
+            }
+        } else {
+            waitpid(pid, &status, 0);
+        }
+        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    fs::current_path(old);
+    posix_spawn_file_actions_destroy(&actions);
+    return result;
+}
+
+const std::string vx4data = std::string(VX_BIN_DIR) + "/vx4data";
+
+void BM_FilterOnBytesWithoutLetters(benchmark::State& state)
+{
+    bench_dir dir;
+    dir.write("PROG.BIN", program_like(1 << 20, 1));
+    dir.write("HIGH.BIN", high_bytes(1 << 20));
+    dir.write("TEXT.BIN", high_bytes(1 << 20) + "Hello, world$");
+    double prog = 0, high = 0, text = 0;
+    for (auto _ : state) {
+        prog += run({vx4data, "PROG.BIN", "-F", "-I"}, dir.path()).seconds;
+        high += run({vx4data, "HIGH.BIN", "-F", "-I"}, dir.path()).seconds;
+        const process_result t = run({vx4data, "TEXT.BIN", "-F", "-I"}, dir.path());
+        if (t.status != 0)
+            state.SkipWithError("vx4data failed");
+        text += t.seconds;
+    }
+    state.counters["high_over_program"] = high / prog;
+    state.counters["high_then_text_over_program"] = text / prog;
+}
+BENCHMARK(BM_FilterOnBytesWithoutLetters)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_ListingAgainstXxd(benchmark::State& state)
+{
+    bench_dir dir;
+    dir.write("PROG.BIN", program_like(16 << 20, 2));
+    dir.write("RANDOM.BIN", random_bytes(16 << 20));
+    double vx_prog = 0, xxd_prog = 0, vx_random = 0, xxd_random = 0;
+    for (auto _ : state) {
+        const process_result v = run({vx4data, "PROG.BIN", "-I"}, dir.path());
+        const process_result x = run({"xxd", "-i", "PROG.BIN"}, dir.path());
+        if (v.status != 0 || x.status != 0)
+            state.SkipWithError("vx4data or xxd failed (is xxd on PATH?)");
+        vx_prog += v.seconds;
+        xxd_prog += x.seconds;
+        vx_random += run({vx4data, "RANDOM.BIN", "-I"}, dir.path()).seconds;
+        xxd_random += run({"xxd", "-i", "RANDOM.BIN"}, dir.path()).seconds;
+    }
+    state.counters["program_over_xxd"] = vx_prog / xxd_prog;
+    state.counters["random_over_xxd"] = vx_random / xxd_random;
+}
+BENCHMARK(BM_ListingAgainstXxd)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_MemoryAgainstFileSize(benchmark::State& state)
+{
+    bench_dir dir;
+    dir.write("SMALL.BIN", random_bytes(1 << 20));
+    dir.write("LARGE.BIN", random_bytes(16 << 20));
+    dir.write("FILTER.BIN", high_bytes(16 << 20) + "Hello, world$");
+    long small = 0, large = 0, filtered = 0;
+    for (auto _ : state) {
+        small = run({vx4data, "SMALL.BIN", "-I"}, dir.path(), true).peak_kb;
+        large = run({vx4data, "LARGE.BIN", "-I"}, dir.path(), true).peak_kb;
+        filtered = run({vx4data, "FILTER.BIN", "-I", "-F"}, dir.path(), true).peak_kb;
+    }
+    state.counters["peak_kB_1MiB"] = static_cast<double>(small);
+    state.counters["peak_kB_16MiB"] = static_cast<double>(large);
+    state.counters["peak_kB_16MiB_filter"] = static_cast<double>(filtered);
+}
+BENCHMARK(BM_MemoryAgainstFileSize)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
