@@ -141,6 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
                      db(quoted("ABCDE"), "00000")},
         listing_case{"end_before_begin_runs_to_image_end", "ABCDEFGH", {"-B104", "-E102"},
                      db(quoted("EFGH"), "00104")},
+        listing_case{"end_past_image_runs_to_image_end", "ABCD", {"-B101", "-E200"}, db(quoted("BCD"), "00101")},
         listing_case{"begin_past_image_starts_at_0", "ABCD", {"-B200"}, db(quoted("ABCD"), "00100")}),
     [](const testing::TestParamInfo<listing_case>& i) { return std::string(i.param.name); });
 

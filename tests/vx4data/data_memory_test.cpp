@@ -18,6 +18,15 @@
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+
+TEST(DataMemory, LabelListBeyondMemoryIsCode3)
+{
+    GTEST_SKIP() << "the address sanitizer cannot run in a limited address space";
+}
+
+#else
+
 long virtual_size_kb()
 {
     std::ifstream status("/proc/self/status");
@@ -41,9 +50,6 @@ bool write_all(int fd, const std::string& text)
 
 TEST(DataMemory, LabelListBeyondMemoryIsCode3)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the address sanitizer cannot run in a limited address space";
-#else
     test_support::scratch_dir dir(true);
     dir.write("PROG.BIN", "AB");
     {
@@ -81,7 +87,8 @@ TEST(DataMemory, LabelListBeyondMemoryIsCode3)
     waitpid(pid, &child, 0);
     EXPECT_EQ(test_support::visible(result),
               test_support::visible("1|Not enough memory available.\n|" + data_test::banner + data_test::err_prefix));
-#endif
 }
+
+#endif
 
 }  // namespace
