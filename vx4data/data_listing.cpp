@@ -39,11 +39,11 @@ void append_byte_operand(std::string& text, int byte)
 }  // namespace
 
 listing_walk::listing_walk(frame::tool_context& ctx, extraction& x)
-    : ctx_(ctx), x_(x), cur_pos_(x.region_start),
+    : ctx_(ctx), x_(x), cur_pos_(x.region_start), batching_(!(ctx.on_console() && ctx.io.keys)),
       tab_spacing_(ctx.tab_spacing)
 {
     operand_.reserve(80);
-    line_.reserve(200);
+    line_.reserve(256 * 128);
 }
 
 void list_region(frame::tool_context& ctx, extraction& x)
@@ -58,19 +58,38 @@ void list_region(frame::tool_context& ctx, extraction& x)
     listing_walk walk(ctx, x);
     ctx.tab_spacing = 0;
     walk.list_region();
+    walk.flush_lines();
 }
 
-void listing_walk::write_empty_line()
+void listing_walk::write_line(const char* text, size_t size)
 {
-    line_.clear();
-    frame::put_line(ctx_, line_);
+    if (!batching_) {
+        line_.assign(text, size);
+        frame::put_line(ctx_, line_);
+        return;
+    }
+    if (batch_lines_ > 0)
+        line_ += '\n';
+    line_.append(text, size);
+    if (++batch_lines_ >= 256)
+        flush_lines();
 }
+
+void listing_walk::flush_lines()
+{
+    if (batch_lines_ > 0) {
+        frame::put_line(ctx_, line_);
+        line_.clear();
+        batch_lines_ = 0;
+    }
+}
+
+void listing_walk::write_empty_line() { write_line("", 0); }
 
 void listing_walk::write_built_line(line_builder& line)
 {
     const char* text = line.finish();
-    line_.assign(text, line.size());
-    frame::put_line(ctx_, line_);
+    write_line(text, line.size());
     line.clear();
 }
 

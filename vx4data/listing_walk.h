@@ -18,6 +18,9 @@ public:
 
     void list_region();
 
+    // Writes the lines held back for one call of the line writer.
+    void flush_lines();
+
 private:
     // What read_byte returns at the stretch limit: no byte equals it.
     static constexpr int end_value = -1;
@@ -90,6 +93,7 @@ private:
     bool filter_probe();  // true: the text path runs from cur_pos
     void emit_item();
     void gap_line();
+    void write_line(const char* text, size_t size);
     void write_empty_line();
     void write_built_line(line_builder& line);
 
@@ -132,7 +136,12 @@ private:
     std::string next_label_;
     int last_char_ = end_value;
     uint32_t last_end_ = 0;
+    // Lines go to the line writer a few hundred at a time, joined by line
+    // ends, unless someone watches them scroll on the terminal and may
+    // pause them after any line.
     std::string line_;
+    bool batching_;
+    int batch_lines_ = 0;
     int16_t tab_spacing_;  // the walk compresses its own lines as it builds them
 
     // The filter's memory of its last fruitless look-ahead in this stretch:
