@@ -3,6 +3,8 @@
 // inputs, and every way the run ends.
 #include <gtest/gtest.h>
 
+#include "tests/support/cli_case.h"
+
 #include <sstream>
 
 #include "comp_driver.h"
@@ -23,30 +25,13 @@ namespace {
 const file_map two_files{{"A.COM", "same bytes"}, {"B.COM", "same bytes"}};
 const std::string same_report = title + file_lines("A.COM", "B.COM");
 
-struct cli_case {
-    const char* name;
-    std::vector<std::string> args;
-    file_map files;
-    std::string out;  // after the opening lines
-    std::string err;
-    int status;
-    file_map files_after;  // besides the files put there
-};
-
-void PrintTo(const cli_case& c, std::ostream* os) { *os << c.name; }
+using test_support::cli_case;
 
 class CompCommandLine : public ::testing::TestWithParam<cli_case> {};
 
 TEST_P(CompCommandLine, GivesExactStreamsStatusAndFiles)
 {
-    const cli_case& c = GetParam();
-    test_support::program_run run = run_program("vx4comp", c.args, c.files);
-    EXPECT_EQ(visible(run.out), visible(opening + c.out));
-    EXPECT_EQ(visible(run.err), visible(c.err));
-    EXPECT_EQ(run.status, c.status);
-    file_map expected = c.files;
-    expected.insert(c.files_after.begin(), c.files_after.end());
-    EXPECT_EQ(run.files, expected);
+    test_support::expect_cli_case("vx4comp", GetParam(), opening, "");
 }
 
 std::string bad_argument(int number)
@@ -63,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
         cli_case{"slash_second", {"a.com", "/P"}, two_files, comp_test::usage, "", 1, {}},
         cli_case{"slash_alone_first", {"/", "b.com"}, two_files, comp_test::usage, "", 1, {}},
         cli_case{"slash_alone_second", {"a.com", "/"}, two_files, comp_test::usage, "", 1, {}}),
-    [](const ::testing::TestParamInfo<cli_case>& i) { return std::string(i.param.name); });
+    test_support::cli_case_name);
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, CompCommandLine,
@@ -78,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "Can't open input file: Y.COM\n", 1, {}},
         cli_case{"directory_is_no_input", {"a.com", "sub"}, {{"A.COM", "x"}, {"sub/keep", ""}},
                  "\nFile1: A.COM\n", "Can't open input file: SUB\n", 1, {}}),
-    [](const ::testing::TestParamInfo<cli_case>& i) { return std::string(i.param.name); });
+    test_support::cli_case_name);
 
 // Options are read from the last word back; the third word is option 1 and
 // a repeat is reported at the earlier of the two words.
@@ -102,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
         cli_case{"right_option_took_effect", {"a", "b", "-Z", "-Oout"}, {}, "", bad_argument(1), 1,
                  {{"OUT.CMP", ""}}},
         cli_case{"bad_option_before_missing_input", {"x", "y", "-Z"}, {}, "", bad_argument(1), 1, {}}),
-    [](const ::testing::TestParamInfo<cli_case>& i) { return std::string(i.param.name); });
+    test_support::cli_case_name);
 
 INSTANTIATE_TEST_SUITE_P(
     Output, CompCommandLine,
@@ -133,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                  1, {{"A.CMP", title}}},
         cli_case{"output_name_too_long", {"a.com", "b.com", "-O" + std::string(76, 'n')}, two_files, "",
                  err_prefix + "Name too long (79 characters at most): " + std::string(76, 'N') + ".CMP\n", 1, {}}),
-    [](const ::testing::TestParamInfo<cli_case>& i) { return std::string(i.param.name); });
+    test_support::cli_case_name);
 
 // A word with a second '/' is an absolute path, not an option: both file
 // names may be given so, and are upper-cased and found part by part.

@@ -2,7 +2,7 @@
 // the order of output and input, and every error it ends with.
 #include <gtest/gtest.h>
 
-#include <cctype>
+#include "tests/support/cli_case.h"
 
 #include "hdr_fixtures.h"
 
@@ -15,41 +15,13 @@ namespace {
 const std::string prog = hdr_test::worked_file().bytes();
 const std::string err_prefix = "\n\nERROR: ";
 
-struct cli_case {
-    const char* name;
-    std::vector<std::string> args;
-    file_map files;
-    std::string out;
-    std::string err;  // after the banner
-    int status;
-    file_map files_after;  // besides the files put there
-};
-
-void PrintTo(const cli_case& c, std::ostream* os) { *os << c.name; }
+using test_support::cli_case;
 
 class HdrCommandLine : public ::testing::TestWithParam<cli_case> {};
 
-// "$DIR" in an expected text stands for the run's directory as the program
-// shows it: upper-cased.
-std::string with_dir(std::string text, std::string dir)
-{
-    for (char& ch : dir)
-        ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    for (size_t at; (at = text.find("$DIR")) != std::string::npos;)
-        text.replace(at, 4, dir);
-    return text;
-}
-
 TEST_P(HdrCommandLine, GivesExactStreamsStatusAndFiles)
 {
-    const cli_case& c = GetParam();
-    test_support::program_run run = run_program("vx4hdr", c.args, c.files);
-    EXPECT_EQ(visible(run.out), visible(with_dir(c.out, run.dir)));
-    EXPECT_EQ(visible(run.err), visible(hdr_test::banner + with_dir(c.err, run.dir)));
-    EXPECT_EQ(run.status, c.status);
-    file_map expected = c.files;
-    expected.insert(c.files_after.begin(), c.files_after.end());
-    EXPECT_EQ(run.files, expected);
+    test_support::expect_cli_case("vx4hdr", GetParam(), "", hdr_test::banner);
 }
 
 const std::string with_title = "VX486 (TM) - EXE File Header" + hdr_test::worked_report;
@@ -137,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
         cli_case{"output_name_too_long", {"prog", "-O" + std::string(77, 'b')}, {{"PROG.EXE", prog}}, "",
                  err_prefix + "Name too long (79 characters at most): " + std::string(77, 'B') + ".HDR\n",
                  1, {}}),
-    [](const ::testing::TestParamInfo<cli_case>& info) { return std::string(info.param.name); });
+    test_support::cli_case_name);
 
 TEST(HdrInputName, ExtensionIsForcedAndParentDotsStay)
 {

@@ -3,6 +3,8 @@
 // printer, and every error it ends with.
 #include <gtest/gtest.h>
 
+#include "tests/support/cli_case.h"
+
 #include "xref_fixtures.h"
 
 using test_support::file_map;
@@ -18,30 +20,13 @@ const std::string listing = "START:\tMOV\tAX,BX\t;00100\n";
 const std::string report = row("START", {0x100});
 const std::string tabbed_report = "START\t\t   00100\n";  // the same with tab stops every 8 columns
 
-struct cli_case {
-    const char* name;
-    std::vector<std::string> args;
-    file_map files;
-    std::string out;
-    std::string err;  // after the opening lines
-    int status;
-    file_map files_after;  // besides the files put there
-};
-
-void PrintTo(const cli_case& c, std::ostream* os) { *os << c.name; }
+using test_support::cli_case;
 
 class XrefCommandLine : public ::testing::TestWithParam<cli_case> {};
 
 TEST_P(XrefCommandLine, GivesExactStreamsStatusAndFiles)
 {
-    const cli_case& c = GetParam();
-    test_support::program_run run = run_program("vx4xref", c.args, c.files);
-    EXPECT_EQ(visible(run.out), visible(c.out));
-    EXPECT_EQ(visible(run.err), visible(xref_test::banner + c.err));
-    EXPECT_EQ(run.status, c.status);
-    file_map expected = c.files;
-    expected.insert(c.files_after.begin(), c.files_after.end());
-    EXPECT_EQ(run.files, expected);
+    test_support::expect_cli_case("vx4xref", GetParam(), "", xref_test::banner);
 }
 
 const file_map prog{{"PROG.DIS", listing}};
@@ -119,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
              "out/LIST.XRF"),
         good("accepted_options", {"prog", "-A", "-L", "-N", "-B0", "-E0", "-C1", "-T"}, prog, "PROG.XRF",
              "PROG.XRF", report)),
-    [](const ::testing::TestParamInfo<cli_case>& info) { return std::string(info.param.name); });
+    test_support::cli_case_name);
 
 const std::string fake_lpr = "#!/bin/sh\ncat > printed.txt\n";
 

@@ -1,0 +1,57 @@
+// One row of a command-line table: the words, the files put in the scratch
+// directory, and everything the run must leave: both streams, the exit
+// status and the files written.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "run_program.h"
+
+namespace test_support {
+
+struct cli_case {
+    const char* name;  // letters, digits and underscores: the test's name
+    std::vector<std::string> args;
+    file_map files;
+    std::string out;  // after `out_before` of expect_cli_case
+    std::string err;  // after `err_before`
+    int status;
+    file_map files_after;  // besides the files put there
+};
+
+inline void PrintTo(const cli_case& c, std::ostream* os) { *os << c.name; }
+
+// For INSTANTIATE_TEST_SUITE_P: each row shows under its own name.
+inline std::string cli_case_name(const testing::TestParamInfo<cli_case>& info) { return info.param.name; }
+
+// "$DIR" in an argument stands for the scratch directory; in an expected
+// text, for that directory as the programs show it: upper-cased.
+inline std::string with_dir(std::string text, std::string dir)
+{
+    for (char& ch : dir)
+        if (ch >= 'a' && ch <= 'z')
+            ch = static_cast<char>(ch - 'a' + 'A');
+    for (size_t at; (at = text.find("$DIR")) != std::string::npos;)
+        text.replace(at, 4, dir);
+    return text;
+}
+
+// Runs `program` on the row and compares every stream, the status and the
+// files, byte for byte.
+inline void expect_cli_case(const std::string& program, const cli_case& c, const std::string& out_before,
+                            const std::string& err_before)
+{
+    program_run run = run_program(program, c.args, c.files);
+    EXPECT_EQ(visible(run.out), visible(out_before + with_dir(c.out, run.dir)));
+    EXPECT_EQ(visible(run.err), visible(err_before + with_dir(c.err, run.dir)));
+    EXPECT_EQ(run.status, c.status);
+    file_map expected = c.files;
+    expected.insert(c.files_after.begin(), c.files_after.end());
+    EXPECT_EQ(run.files, expected);
+}
+
+}  // namespace test_support
