@@ -7,20 +7,21 @@
 #include <optional>
 #include <string>
 
+#include "input_file.h"
+
 namespace frame {
 
 class file_reader {
 public:
     file_reader() = default;
-    ~file_reader();
     file_reader(const file_reader&) = delete;
     file_reader& operator=(const file_reader&) = delete;
 
     // Opens an existing file for binary reading; false when it cannot.
     bool open(const std::string& path);
-    bool is_open() const { return fd_ >= 0; }
+    bool is_open() const { return file_.is_open(); }
 
-    uint64_t size() const { return size_; }
+    uint64_t size() const { return file_.size(); }
 
     // The byte at `pos`, or nothing when `pos` lies outside the file.
     std::optional<uint8_t> byte_at(int64_t pos);
@@ -38,8 +39,7 @@ private:
         int64_t length = 0;
         std::array<uint8_t, block_size> bytes{};
     };
-    int fd_ = -1;
-    uint64_t size_ = 0;
+    input_file file_;
     std::array<block, block_count> blocks_{};
 };
 

@@ -2,52 +2,8 @@
 #include "cmp_file.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace vx4comp {
-
-cmp_file::~cmp_file() { close(); }
-
-bool cmp_file::open(const std::string& path)
-{
-    close();
-    int f = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (f < 0)
-        return false;
-    struct stat st;
-    if (fstat(f, &st) != 0 || !S_ISREG(st.st_mode)) {
-        // Only a regular file has a length and positions to compare.
-        ::close(f);
-        return false;
-    }
-    fd = f;
-    file_size = static_cast<uint64_t>(st.st_size);
-    return true;
-}
-
-void cmp_file::close()
-{
-    if (fd >= 0)
-        ::close(fd);
-    fd = -1;
-}
-
-size_t cmp_file::read_at(uint64_t offset, uint8_t* into, size_t count) const
-{
-    size_t got = 0;
-    while (got < count) {
-        ssize_t n = pread(fd, into + got, count - got, static_cast<off_t>(offset + got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        got += static_cast<size_t>(n);
-    }
-    return got;
-}
 
 namespace {
 

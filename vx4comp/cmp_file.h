@@ -7,27 +7,23 @@
 #include <memory>
 #include <string>
 
+#include "frame/input_file.h"
+
 namespace vx4comp {
 
 inline constexpr uint32_t window_size = 0x3FFF;   // bytes of one window load
 inline constexpr uint32_t window_block = 0x4000;  // a re-based window starts on a block
 
 struct cmp_file {
-    cmp_file() = default;
-    ~cmp_file();
-    cmp_file(const cmp_file&) = delete;
-    cmp_file& operator=(const cmp_file&) = delete;
-
     // Opens an existing regular file for reading; false when it cannot.
-    bool open(const std::string& path);
-    void close();
+    bool open(const std::string& path) { return file.open(path); }
+    void close() { file.close(); }
 
     // Reads up to `count` bytes at file offset `offset` into `into`; returns
     // how many there were (fewer at the end of the file or on a read error).
-    size_t read_at(uint64_t offset, uint8_t* into, size_t count) const;
+    size_t read_at(uint64_t offset, uint8_t* into, size_t count) const { return file.read_at(offset, into, count); }
 
-    int fd = -1;
-    uint64_t file_size = 0;
+    frame::input_file file;
 
     uint32_t hdr_size = 0;  // bytes at the front that are not compared
     uint32_t pos = 0;       // next position to compare, counted from hdr_size

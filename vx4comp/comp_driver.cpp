@@ -151,10 +151,10 @@ bool is_mz(const cmp_file& f, uint32_t& hdr_size)
 
 uint32_t compared_length(const cmp_file& f)
 {
-    if (f.file_size <= f.hdr_size)
+    if (f.file.size() <= f.hdr_size)
         return 0;
     // Positions are 32 bits wide: a larger file is compared as far as they reach.
-    return static_cast<uint32_t>(std::min<uint64_t>(f.file_size - f.hdr_size, 0xFFFFFFFFu));
+    return static_cast<uint32_t>(std::min<uint64_t>(f.file.size() - f.hdr_size, 0xFFFFFFFFu));
 }
 
 void compare(frame::tool_context& ctx, const frame::tool_args& args)

@@ -1,47 +1,15 @@
 // The listing's read window over the input file.
 #include "read_window.h"
 
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace vx4data {
 
-read_window::~read_window()
-{
-    if (fd_ >= 0)
-        close(fd_);
-}
-
 bool read_window::open(const std::string& path)
 {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    if (!file_.open(path))
         return false;
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        return false;
-    }
-    fd_ = fd;
-    file_size_ = static_cast<uint64_t>(st.st_size);
     buffer_.assign(window_size, 0);
     return true;
-}
-
-size_t read_window::read_at(uint64_t offset, uint8_t* bytes, size_t size)
-{
-    size_t done = 0;
-    while (done < size) {
-        ssize_t n = pread(fd_, bytes + done, size - done, static_cast<off_t>(offset + done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        done += static_cast<size_t>(n);
-    }
-    return done;
 }
 
 void read_window::set_image(uint32_t header_size)

@@ -7,23 +7,20 @@
 #include <string>
 #include <vector>
 
+#include "frame/input_file.h"
+
 namespace vx4data {
 
 class read_window {
 public:
     static constexpr uint32_t window_size = 0x3FFF;
 
-    read_window() = default;
-    ~read_window();
-    read_window(const read_window&) = delete;
-    read_window& operator=(const read_window&) = delete;
-
     // Opens an existing regular file; false when it cannot.
     bool open(const std::string& path);
-    uint64_t file_size() const { return file_size_; }
+    uint64_t file_size() const { return file_.size(); }
 
     // Reads up to `size` bytes at file offset `offset`; the count read.
-    size_t read_at(uint64_t offset, uint8_t* bytes, size_t size);
+    size_t read_at(uint64_t offset, uint8_t* bytes, size_t size) { return file_.read_at(offset, bytes, size); }
 
     // Where the image starts in the file; the window starts empty.
     void set_image(uint32_t header_size);
@@ -52,8 +49,7 @@ private:
     bool refill(uint32_t pos, uint32_t limit, uint8_t& byte);
     void fill_forward();
 
-    int fd_ = -1;
-    uint64_t file_size_ = 0;
+    frame::input_file file_;
     uint32_t header_size_ = 0;
     uint32_t win_start_ = 0;
     uint32_t win_end_ = 0;

@@ -1,29 +1,18 @@
-// Line reads over a file descriptor with a buffer of its own.
+// Line reads over an input file with a buffer of its own.
 #include "listing_file.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace vx4xref {
 
-listing_file::~listing_file() { close(); }
-
 bool listing_file::open(const std::string& path)
 {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    // A directory opens on this system but holds no lines to read: the
+    // input file takes regular files only.
+    if (!file_.open(path))
         return false;
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        // A directory opens on this system but holds no lines to read.
-        ::close(fd);
-        return false;
-    }
-    fd_ = fd;
+    file_pos_ = 0;
     at_end_ = false;
     start_ = end_ = 0;
     return true;
@@ -31,26 +20,22 @@ bool listing_file::open(const std::string& path)
 
 void listing_file::close()
 {
-    if (fd_ >= 0)
-        ::close(fd_);
-    fd_ = -1;
+    file_.close();
     at_end_ = true;
 }
 
 bool listing_file::fill()
 {
-    if (at_end_ || fd_ < 0)
+    if (at_end_)
         return false;
-    ssize_t n;
-    do
-        n = ::read(fd_, buffer_.data(), buffer_.size());
-    while (n < 0 && errno == EINTR);
-    if (n <= 0) {
+    const size_t n = file_.read_at(file_pos_, buffer_.data(), buffer_.size());
+    if (n == 0) {
         at_end_ = true;
         return false;
     }
+    file_pos_ += n;
     start_ = 0;
-    end_ = static_cast<size_t>(n);
+    end_ = n;
     return true;
 }
 

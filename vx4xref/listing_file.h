@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "frame/input_file.h"
+
 namespace vx4xref {
 
 inline constexpr size_t line_capacity = 199;
@@ -26,11 +28,6 @@ private:
 
 class listing_file {
 public:
-    listing_file() = default;
-    ~listing_file();
-    listing_file(const listing_file&) = delete;
-    listing_file& operator=(const listing_file&) = delete;
-
     // Opens an existing regular file; false when it cannot be read.
     bool open(const std::string& path);
     void close();
@@ -42,8 +39,9 @@ public:
 private:
     bool fill();
 
-    int fd_ = -1;
-    bool at_end_ = false;
+    frame::input_file file_;
+    uint64_t file_pos_ = 0;
+    bool at_end_ = true;
     size_t start_ = 0;
     size_t end_ = 0;
     std::array<char, 65536> buffer_{};
