@@ -78,6 +78,9 @@ INSTANTIATE_TEST_SUITE_P(
         scan_case{"address_needs_five_hex_digits", "LABEL1:\tNOP\t;0123X\nLABEL2:\tNOP\t;0123\n", {}, ""},
         scan_case{"separator_lines_skipped", ";-----\n;- LABEL9 ;00010\nLABEL1:\tNOP\t;00020\n", {},
                   row("LABEL1", {0x20})},
+        // Only a first line is skipped for ";-": a second one is a comment line.
+        scan_case{"separator_as_second_line_is_a_comment", ";First\n;-----\nLABEL1:\tNOP\t;00010\n", {"-C3"},
+                  row("-----", {0x10}) + row("First", {0x10}) + row("LABEL1", {0x10})},
         scan_case{"comment_mode_default", two_comments, {}, first_text + label1},
         scan_case{"comment_mode_0", two_comments, {"-C0"}, label1},
         scan_case{"comment_mode_1", two_comments, {"-C1"}, first_text + label1},
