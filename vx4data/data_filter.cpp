@@ -51,15 +51,16 @@ bool listing_walk::filter_probe()
 
     // Back step: a text may begin up to two bytes before s, which brings
     // back a letter that the last look-ahead read and passed.  Without
-    // texts (-A1) the step would lead back to s again and again, so the
-    // candidate is never before s there.
+    // texts (-A1) a candidate before s would lead back to s again and
+    // again, so there the candidate is never before s; the bytes are read
+    // all the same, since the last one read is the last character.
     auto quotable = [](int c) { return plain_char(c); };
     uint32_t candidate;
     cur_pos_ = s;
     last_char_ = read_byte();
     if (!quotable(last_char_)) {
         candidate = s + 1;
-    } else if (s == 0 || x_.data_mode == 1) {
+    } else if (s == 0) {
         candidate = s;
     } else {
         cur_pos_ = s - 1;
@@ -73,6 +74,8 @@ bool listing_walk::filter_probe()
             last_char_ = read_byte();
             candidate = s - 1;
         }
+        if (x_.data_mode == 1)
+            candidate = s;
     }
 
     // Eight printable characters ('"' and '$' count here) make a text.

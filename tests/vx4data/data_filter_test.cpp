@@ -74,7 +74,17 @@ INSTANTIATE_TEST_SUITE_P(
         filter_case{"three_bytes_between_items_gap", hello + "\x01\x02\x03" + hello, {},
                     db(quoted(hello), "00100") + "\n" + db(quoted(hello), "0010E")},
         // Without texts every turn moves on, and nothing is written.
-        filter_case{"mode_1_walk_moves_on", "\x01\x02" "ABCDEFGHIJ" + zeros(1), {"-A1"}, ""}),
+        filter_case{"mode_1_walk_moves_on", "\x01\x02" "ABCDEFGHIJ" + zeros(1), {"-A1"}, ""},
+        // The back step from the '$' at 101 reads the byte before it, so the
+        // next turn, at the A, looks ahead instead of taking the '$' as the
+        // end of a text; its eight-character test passes over 104, and the
+        // table starts at 105.
+        filter_case{"mode_1_back_step_reads_the_byte_before",
+                    std::string("\x01$\x02" "A\x01\x07\x02\x07\x03\x07\x04\x07\x05\x07\x00", 15),
+                    {"-A1", "-B101"},
+                    "\n" + dw("0207h", "00105", "0702", "__") + dw("0307h", "00107", "0703", "__") +
+                        dw("0407h", "00109", "0704", "__") + dw("0507h", "0010B", "0705", "__") +
+                        dw("0007h", "0010D", "0700", "__")}),
     [](const testing::TestParamInfo<filter_case>& i) { return std::string(i.param.name); });
 
 // A long stretch without letters before a text: the look-ahead from each
