@@ -113,8 +113,14 @@ void listing_walk::list_region()
             next_label_.clear();
         } else {
             stretch_end_ = entry->first;
-            next_label_.assign(1, kind);
-            append_hex(next_label_, entry->first + x_.code_origin, 5);
+            // A label before the region's start would name the first line
+            // of the next stretch, at another location: it names nothing.
+            if (limit() < cur_pos_) {
+                next_label_.clear();
+            } else {
+                next_label_.assign(1, kind);
+                append_hex(next_label_, entry->first + x_.code_origin, 5);
+            }
         }
         ++entry;
         // The image's end bounds every stretch, whatever its labels say.

@@ -135,6 +135,14 @@ INSTANTIATE_TEST_SUITE_P(
                      dw("0201h", "00000", "0102", "__") + db(quoted("AB"), "00002")},
         // A label at the end marker's place leaves the marker, which ends the walk.
         listing_case{"label_at_end_marker", times(32, '\0'), {"-E10F", "-X111"}, db("16  DUP(00h)", "00100")},
+        // Labels before the region's start name no line: the first line is
+        // at another location, and an Offset operand of that name would be
+        // assembled to the wrong value.
+        listing_case{"labels_before_region_start_dropped",
+                     "\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0A\x0B\x0C\x0D\x0E" "Hello\x90\x91\x05\x01",
+                     {"-B10E", "-X105", "-W107", "-Y115"},
+                     db(quoted("Hello"), "0010E") + dw("9190h", "00113", "9091", "__") +
+                         dw("Offset X00105", "00115", "0501", "__", "W00115")},
         listing_case{"region_begin_and_end", "ABCDEFGH\x01\x02", {"-B102", "-E104"},
                      db(quoted("CDE"), "00102")},
         listing_case{"origin_changed_after_end", "ABCDEFGH\x01\x02", {"-E104", "-HP0"},
