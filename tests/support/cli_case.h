@@ -20,7 +20,7 @@ struct cli_case {
     std::string out;  // after `out_before` of expect_cli_case
     std::string err;  // after `err_before`
     int status;
-    file_map files_after;  // besides the files put there
+    file_map files_after;  // files written, or changed from what was put there
 };
 
 inline void PrintTo(const cli_case& c, std::ostream* os) { *os << c.name; }
@@ -50,7 +50,8 @@ inline void expect_cli_case(const std::string& program, const cli_case& c, const
     EXPECT_EQ(visible(run.err), visible(err_before + with_dir(c.err, run.dir)));
     EXPECT_EQ(run.status, c.status);
     file_map expected = c.files;
-    expected.insert(c.files_after.begin(), c.files_after.end());
+    for (const auto& [name, bytes] : c.files_after)
+        expected[name] = bytes;
     EXPECT_EQ(run.files, expected);
 }
 

@@ -3,6 +3,8 @@
 // the printer, and the command file's name and lines.
 #include <gtest/gtest.h>
 
+#include "tests/support/cli_case.h"
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -23,31 +25,13 @@ const std::string prog = "AB";
 const std::string prog_listing = framed_tabs("\tDB\t\"AB\"\t\t\t;00100\t\n");
 const std::string prog_at_0 = framed_tabs("\tDB\t\"AB\"\t\t\t;00000\t\n");
 
-struct cli_case {
-    const char* name;
-    std::vector<std::string> args;
-    file_map files;
-    std::string out;
-    std::string err;  // after the opening lines
-    int status;
-    file_map files_after;  // besides the files put there
-};
-
-void PrintTo(const cli_case& c, std::ostream* os) { *os << c.name; }
+using test_support::cli_case;
 
 class DataCommandLine : public ::testing::TestWithParam<cli_case> {};
 
 TEST_P(DataCommandLine, GivesExactStreamsStatusAndFiles)
 {
-    const cli_case& c = GetParam();
-    test_support::program_run run = run_program("vx4data", c.args, c.files);
-    EXPECT_EQ(visible(run.out), visible(c.out));
-    EXPECT_EQ(visible(run.err), visible(banner + c.err));
-    EXPECT_EQ(run.status, c.status);
-    file_map expected = c.files;
-    for (const auto& [name, bytes] : c.files_after)
-        expected[name] = bytes;
-    EXPECT_EQ(run.files, expected);
+    test_support::expect_cli_case("vx4data", GetParam(), "", banner);
 }
 
 const file_map with_prog{{"PROG.BIN", prog}};
@@ -71,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
         cli_case{"backslash_first", {"\\X"}, with_prog, usage, "", 1, {}},
         cli_case{"absolute_path_is_a_name", {"/nonexistent/prog.bin"}, {},
                  "Can't open input file: /NONEXISTENT/PROG.BIN.\n", "", 1, {}}),
-    [](const testing::TestParamInfo<cli_case>& i) { return std::string(i.param.name); });
+    test_support::cli_case_name);
 
 INSTANTIATE_TEST_SUITE_P(
     Errors, DataCommandLine,
@@ -106,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
                  err_prefix + "Output file already exists: OUT.DAT\n", 1, {}},
         cli_case{"output_cannot_be_created", {"prog.bin", "-Onodir/x"}, with_prog,
                  "Can't open output file: NODIR/X.DAT.\n", err_prefix, 1, {}}),
-    [](const testing::TestParamInfo<cli_case>& i) { return std::string(i.param.name); });
+    test_support::cli_case_name);
 
 INSTANTIATE_TEST_SUITE_P(
     Options, DataCommandLine,
@@ -133,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"X.DAT", prog_listing}}},
         cli_case{"mode_digit_stays_on_console", {"prog.bin", "-A2", "-T0"}, with_prog,
                  framed(dw("4241h", "00100", "4142", "AB")), "", 0, {}}),
-    [](const testing::TestParamInfo<cli_case>& i) { return std::string(i.param.name); });
+    test_support::cli_case_name);
 
 INSTANTIATE_TEST_SUITE_P(
     CommandFile, DataCommandLine,
@@ -176,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
         cli_case{"named_file_missing", {"prog.bin", "-Icfg/set"}, with_prog,
                  "Can't open input file: CFG/SET.ARG.\n", "", 1, {}},
         cli_case{"double_dot_stays", {"a..b"}, {{"A..B", prog}, {"A..B.ARG", "-HP0\n"}}, prog_at_0, "", 0, {}}),
-    [](const testing::TestParamInfo<cli_case>& i) { return std::string(i.param.name); });
+    test_support::cli_case_name);
 
 const std::string fake_lpr = "#!/bin/sh\ncat > printed.txt\n";
 
