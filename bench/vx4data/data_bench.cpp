@@ -183,6 +183,10 @@ void BM_FilterOnBytesWithoutLetters(benchmark::State& state)
             state.SkipWithError("vx4data failed");
         text += t.seconds;
     }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["program_s"] = prog / n;
+    state.counters["high_s"] = high / n;
+    state.counters["high_then_text_s"] = text / n;
     state.counters["high_over_program"] = high / prog;
     state.counters["high_then_text_over_program"] = text / prog;
 }
@@ -204,6 +208,11 @@ void BM_ListingAgainstXxd(benchmark::State& state)
         vx_random += run({vx4data, "RANDOM.BIN", "-I"}, dir.path()).seconds;
         xxd_random += run({"xxd", "-i", "RANDOM.BIN"}, dir.path()).seconds;
     }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["vx4data_program_s"] = vx_prog / n;
+    state.counters["xxd_program_s"] = xxd_prog / n;
+    state.counters["vx4data_random_s"] = vx_random / n;
+    state.counters["xxd_random_s"] = xxd_random / n;
     state.counters["program_over_xxd"] = vx_prog / xxd_prog;
     state.counters["random_over_xxd"] = vx_random / xxd_random;
 }

@@ -122,6 +122,10 @@ void BM_CrossReferenceAgainstSort(benchmark::State& state)
         sort_seconds += sorted.seconds;
         rss = std::max(rss, xref.max_rss_mb);
     }
+    if (state.iterations() > 0) {
+        state.counters["xref_s"] = xref_seconds / static_cast<double>(state.iterations());
+        state.counters["sort_s"] = sort_seconds / static_cast<double>(state.iterations());
+    }
     state.counters["ratio_to_sort"] = sort_seconds > 0 ? xref_seconds / sort_seconds : 0;
     state.counters["xref_rss_mb"] = rss;
     state.counters["listing_mb"] = static_cast<double>(fs::file_size("BIG.DIS")) / (1024.0 * 1024.0);
