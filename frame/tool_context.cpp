@@ -207,12 +207,6 @@ void open_append_file(tool_context& ctx)
     ctx.target = report_target::file;
 }
 
-bool open_input_file(const std::string& name, file_reader& reader)
-{
-    std::optional<std::string> path = find_existing(name);
-    return path && reader.open(*path);
-}
-
 void open_printer(tool_context& ctx)
 {
     ctx.sink = start_printer();

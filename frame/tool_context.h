@@ -5,11 +5,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 
 #include "fd_output.h"
-#include "file_reader.h"
+#include "file_names.h"
 #include "tool_streams.h"
 #include "tool_variant.h"
 
@@ -70,9 +71,15 @@ void open_output_file(tool_context& ctx);
 // created; code 2 when neither can be done.
 void open_append_file(tool_context& ctx);
 
-// Opens the existing regular file `name` (looked up case-insensitively, part
-// by part) for reading; false when there is none or it cannot be read.
-bool open_input_file(const std::string& name, file_reader& reader);
+// Opens the existing file `name`, looked up case-insensitively part by part,
+// with `reader` (any reader with open(path), each built on input_file);
+// false when there is none or it cannot be read.
+template <class Reader>
+bool open_input_file(const std::string& name, Reader& reader)
+{
+    std::optional<std::string> path = find_existing(name);
+    return path && reader.open(*path);
+}
 
 // Makes the print spooler the report stream (code 2 when it cannot start).
 void open_printer(tool_context& ctx);

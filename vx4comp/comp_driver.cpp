@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <new>
-#include <optional>
 
 #include "cmp_file.h"
 #include "comparison.h"
@@ -124,8 +123,7 @@ comp_settings read_options(frame::tool_context& ctx, const frame::tool_args& arg
 
 void open_input(frame::tool_context& ctx, cmp_file& file, const std::string& name)
 {
-    std::optional<std::string> path = frame::find_existing(name);
-    if (!path || !file.open(*path)) {
+    if (!frame::open_input_file(name, file)) {
         ctx.inname = name;
         frame::quit(ctx, frame::no_input);
     }

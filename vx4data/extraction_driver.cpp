@@ -245,8 +245,7 @@ void option_reader::parse(source from, const std::string& text, int number)
 
 void open_input(frame::tool_context& ctx, extraction& x)
 {
-    std::optional<std::string> path = frame::find_existing(ctx.inname);
-    if (!path || !x.input.open(*path))
+    if (!frame::open_input_file(ctx.inname, x.input))
         frame::quit(ctx, frame::no_input);
 }
 

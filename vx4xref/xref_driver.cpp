@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <new>
-#include <optional>
 
 #include "frame/file_names.h"
 #include "frame/option_values.h"
@@ -168,8 +167,7 @@ void cross_reference(frame::tool_context& ctx, const frame::tool_args& args)
     frame::set_name(ctx, ctx.inname, frame::with_extension(ctx.inname, ".DIS"));
 
     listing_file listing;
-    const std::optional<std::string> path = frame::find_existing(ctx.inname);
-    if (!path || !listing.open(*path))
+    if (!frame::open_input_file(ctx.inname, listing))
         frame::quit(ctx, frame::no_input);
 
     const scan_settings settings = read_options(ctx, args);
