@@ -116,10 +116,17 @@ void put_line(tool_context& ctx, std::string& text)
             entab_line(text, ctx.tab_spacing, writer == line_writer::quote_aware);
         else
             text.resize(std::strlen(text.c_str()));
-        *ctx.outfp << text << '\n';
-    } else {
-        *ctx.outfp << text;
     }
+    put_compressed_line(ctx, text);
+}
+
+void put_compressed_line(tool_context& ctx, const std::string& text)
+{
+    const line_writer writer = ctx.variant.writer;
+    if (writer_compresses(writer))
+        *ctx.outfp << text << '\n';
+    else
+        *ctx.outfp << text;
     check_write(ctx);
     if (writer == line_writer::paged) {
         if (++ctx.page_lines >= ctx.variant.lines_per_page && ctx.page_header)

@@ -55,6 +55,10 @@ struct quit_signal {
 // back compressed.
 void put_line(tool_context& ctx, std::string& text);
 
+// The same for a text its caller has already compressed by the writer's own
+// rule (and cut at any zero byte): everything put_line does but that.
+void put_compressed_line(tool_context& ctx, const std::string& text);
+
 // Compresses runs of spaces into tabs in place.
 void entab_line(std::string& text, int16_t tab_spacing, bool quote_aware);
 

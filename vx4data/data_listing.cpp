@@ -39,8 +39,7 @@ void append_byte_operand(std::string& text, int byte)
 }  // namespace
 
 listing_walk::listing_walk(frame::tool_context& ctx, extraction& x)
-    : ctx_(ctx), x_(x), cur_pos_(x.region_start), batching_(!(ctx.on_console() && ctx.io.keys)),
-      tab_spacing_(ctx.tab_spacing)
+    : ctx_(ctx), x_(x), cur_pos_(x.region_start), batching_(!(ctx.on_console() && ctx.io.keys))
 {
     operand_.reserve(80);
     line_.reserve(256 * 128);
@@ -48,15 +47,7 @@ listing_walk::listing_walk(frame::tool_context& ctx, extraction& x)
 
 void list_region(frame::tool_context& ctx, extraction& x)
 {
-    // The walk compresses its own lines, so the line writer must not do it
-    // a second time; the closing lines are compressed by the writer again.
-    struct writer_tabs {
-        frame::tool_context& ctx;
-        int16_t saved;
-        ~writer_tabs() { ctx.tab_spacing = saved; }
-    } restore{ctx, ctx.tab_spacing};
     listing_walk walk(ctx, x);
-    ctx.tab_spacing = 0;
     walk.list_region();
     walk.flush_lines();
 }
@@ -65,7 +56,7 @@ void listing_walk::write_line(const char* text, size_t size)
 {
     if (!batching_) {
         line_.assign(text, size);
-        frame::put_line(ctx_, line_);
+        frame::put_compressed_line(ctx_, line_);
         return;
     }
     if (batch_lines_ > 0)
@@ -78,7 +69,7 @@ void listing_walk::write_line(const char* text, size_t size)
 void listing_walk::flush_lines()
 {
     if (batch_lines_ > 0) {
-        frame::put_line(ctx_, line_);
+        frame::put_compressed_line(ctx_, line_);
         line_.clear();
         batch_lines_ = 0;
     }
@@ -357,7 +348,8 @@ void listing_walk::emit_item()
     if (!line_label_.empty() && line_label_[0] == 'Y')
         line_label_[0] = 'W';  // a -Y label is named like a -W label
     // A builder of its own, whose counters can stay in registers.
-    line_builder line(tab_spacing_);
+    // The walk compresses its lines as it builds them.
+    line_builder line(ctx_.tab_spacing);
     // The label field: the label's name and two spaces, or eight spaces.
     line.add_word(line_label_.data(), line_label_.size());
     line.add_spaces(line_label_.size() < 6 ? static_cast<uint32_t>(8 - line_label_.size()) : 2);

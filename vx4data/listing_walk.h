@@ -142,7 +142,6 @@ private:
     std::string line_;
     bool batching_;
     int batch_lines_ = 0;
-    int16_t tab_spacing_;  // the walk compresses its own lines as it builds them
 
     // The filter's memory of its last fruitless look-ahead in this stretch:
     // from `clear_from` on no run or table starts, and no letter stands
