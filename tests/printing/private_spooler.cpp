@@ -1,6 +1,7 @@
 // Starts, feeds and stops a private print scheduler in a temporary directory.
 #include "private_spooler.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <pwd.h>
 #include <sstream>
+#include <string_view>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -72,10 +74,14 @@ std::string read_file(const fs::path& path)
 // when this process dies, so no scheduler outlives a crashed test.
 pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& env, const std::string& log)
 {
-    std::vector<std::string> env_text;
-    for (char** e = environ; *e; ++e)
-        env_text.emplace_back(*e);
-    env_text.insert(env_text.end(), env.begin(), env.end());
+    // The entries of `env` replace those of the same name.
+    std::vector<std::string> env_text = env;
+    for (char** e = environ; *e; ++e) {
+        std::string_view entry(*e);
+        std::string_view key = entry.substr(0, entry.find('=') + 1);
+        if (std::none_of(env.begin(), env.end(), [&](const std::string& add) { return add.starts_with(key); }))
+            env_text.emplace_back(entry);
+    }
     std::vector<std::string> argv_text = args;
     std::vector<char*> argv, envp;
     for (auto& a : argv_text)
