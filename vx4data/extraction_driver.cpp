@@ -21,6 +21,7 @@ namespace vx4data {
 const frame::tool_variant data_variant{
     .title_lines = "VX4DATA Ver 1.0 - Data Extraction Program\n\n",
     .opening_to_stdout = false,
+    .version_title = "VX4DATA Ver 1.0 - Data Extraction Program",
     .usage_prefixes = "-/\\",
     .usage_words = 1,
     .usage_text =
