@@ -147,6 +147,11 @@ INSTANTIATE_TEST_SUITE_P(
                  framed(db(quoted("AB"), "00000")), "", 0, {}},
         cli_case{"dos_line_ends", {"prog.bin"}, prog_and("PROG.ARG", "-Oout\r\n"), "", "", 0,
                  {{"OUT.DAT", prog_listing}}},
+        // The longest line fits with its CR LF line end; a lone CR is part of the line.
+        cli_case{"longest_line_with_dos_end", {"prog.bin"}, prog_and("PROG.ARG", "-HP0" + std::string(95, ' ') + "\r\n"),
+                 prog_at_0, "", 0, {}},
+        cli_case{"lone_cr_joins_the_line", {"prog.bin"}, prog_and("PROG.ARG", "-T0\r-HP0\n"),
+                 framed(db(quoted("AB"), "00100")), "", 0, {}},
         cli_case{"line_too_long", {"prog.bin"}, prog_and("PROG.ARG", "-HP0\n-O" + std::string(98, 'x') + "\n"),
                  "", bad_line(3), 1, {}},
         cli_case{"long_comment_passed_over", {"prog.bin"},
