@@ -6,7 +6,6 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -80,11 +79,16 @@ std::vector<std::string> lines_of(const std::string& text)
 std::vector<std::string> usage_options(const std::string& usage)
 {
     std::vector<std::string> options;
-    const std::regex option_line(R"(^\s+(-[0-9A-Z]+))");
     for (const std::string& line : lines_of(usage)) {
-        std::smatch m;
-        if (std::regex_search(line, m, option_line))
-            options.push_back(m[1]);
+        const size_t at = line.find_first_not_of(" \t");
+        if (at == 0 || at == std::string::npos || line[at] != '-')
+            continue;
+        size_t end = at + 1;
+        while (end < line.size() && (std::isupper(static_cast<unsigned char>(line[end])) ||
+                                     std::isdigit(static_cast<unsigned char>(line[end]))))
+            ++end;
+        if (end > at + 1)
+            options.push_back(line.substr(at, end - at));
     }
     return options;
 }
@@ -131,18 +135,23 @@ TEST_P(ManPage, HasTheSectionsInOrderAndNamesItsProgram)
     // hold capitals only; the page's header and footer lines hold more.
     std::vector<std::string> headings;
     const std::vector<std::string> lines = lines_of(run.output);
-    const std::regex heading("[A-Z][A-Z ]*");
     for (const std::string& line : lines)
-        if (std::regex_match(line, heading))
+        if (!line.empty() && std::isupper(static_cast<unsigned char>(line[0])) &&
+            line.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ ") == std::string::npos)
             headings.push_back(line);
     EXPECT_EQ(headings, layout);
 
-    // The NAME line is "program - what it does" (adjusted, so with any spacing).
-    const std::regex name_line("\\s+" + std::string(GetParam().program) + "\\s+-\\s.*");
+    // The NAME line is "program - what it does", indented and adjusted: the
+    // program's name, blanks, a dash and a blank.
     bool named = false;
-    for (size_t i = 0; i + 1 < lines.size(); ++i)
-        if (lines[i] == "NAME")
-            named = std::regex_match(lines[i + 1], name_line);
+    for (size_t i = 0; i + 1 < lines.size(); ++i) {
+        if (lines[i] != "NAME")
+            continue;
+        std::istringstream words(lines[i + 1]);
+        std::string name, dash;
+        words >> name >> dash;
+        named = name == GetParam().program && dash == "-";
+    }
     EXPECT_TRUE(named) << "the NAME section names " << GetParam().program;
 }
 
