@@ -289,7 +289,9 @@ bool read_line(frame::text_reader& file, std::string& line, bool& too_long)
     line.assign(window, ended ? n - 1 : n);
     too_long = line.size() > option_capacity;
     // The rest of a longer line is read and dropped.
-    while (!ended && n == sizeof window && (n = file.read_line(window, sizeof window)) > 0 && window[n - 1] != '\n') {
+    if (!ended && n == sizeof window) {
+        while ((n = file.read_line(window, sizeof window)) > 0 && window[n - 1] != '\n') {
+        }
     }
     // A line is a C string up to its first zero byte.
     if (size_t zero = line.find('\0'); zero != std::string::npos)
