@@ -8,6 +8,7 @@
 
 #include "banner.h"
 #include "file_names.h"
+#include "help_version.h"
 
 namespace frame {
 
@@ -257,6 +258,18 @@ bool usage_applies(const tool_variant& v, const tool_args& args)
 int run_tool(const tool_variant& variant, const tool_args& args, tool_streams& io,
              const std::function<void(tool_context&)>& body)
 {
+    // Asked as Linux programs are asked: the answer alone, on standard
+    // output, and a normal end.
+    switch (linux_word_of(args)) {
+    case linux_word::help:
+        write_help(io.out, variant.usage_text);
+        return 0;
+    case linux_word::version:
+        write_version(io.out, variant.version_title);
+        return 0;
+    case linux_word::none:
+        break;
+    }
     std::ostream& opening = variant.opening_to_stdout ? io.out : io.err;
     opening << '\n' << suite_banner << '\n' << variant.title_lines;
     if (usage_applies(variant, args)) {

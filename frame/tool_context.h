@@ -91,8 +91,9 @@ void open_printer(tool_context& ctx);
 // Flushes and closes the report stream; a loss ends the run with code 8.
 void close_output(tool_context& ctx);
 
-// Opening lines, the usage rule, then `body`; quit anywhere in it ends the
-// run.  Returns the exit status.
+// The answers to --help and --version; otherwise the opening lines, the
+// usage rule, then `body`; quit anywhere in it ends the run.  Returns the
+// exit status.
 int run_tool(const tool_variant& variant, const tool_args& args, tool_streams& io,
              const std::function<void(tool_context&)>& body);
 

@@ -40,6 +40,8 @@ struct tool_variant {
     // Opening lines: "\n<banner>\n" and then this text.
     const char* title_lines = "";
     bool opening_to_stdout = false;
+    // The title line that --version writes after the banner (no line end).
+    const char* version_title = "";
 
     // The usage text is shown when there is no argument, or when one of the
     // first `usage_words` arguments begins with one of `usage_prefixes` and

@@ -3,6 +3,7 @@
 
 #include "calc_state.h"
 #include "frame/banner.h"
+#include "frame/help_version.h"
 #include "help_text.h"
 #include "key_entry.h"
 #include "line_entry.h"
@@ -11,6 +12,18 @@
 
 namespace vx4calc {
 namespace {
+
+constexpr char title[] = "VX4CALC Ver 1.0 - Command Line Integer Calculator";
+
+// Asked for help, the calculator says what it is and shows its help text
+// instead of starting.
+void answer_help(std::ostream& out)
+{
+    out << title << "\n"
+        << "Interactive calculator: start it with no arguments; vx4calc ? starts it showing this help.\n";
+    write_help(out);
+    out.flush();
+}
 
 const char* prompt(const calc_state& st)
 {
@@ -23,8 +36,17 @@ const char* prompt(const calc_state& st)
 
 int run(const frame::tool_args& args, frame::tool_streams& io)
 {
-    io.out << '\n' << frame::suite_banner << "\nVX4CALC Ver 1.0 - Command Line Integer Calculator"
-           << "\n\n(press ?<ENTER> for help)\n\n";
+    switch (frame::linux_word_of(args)) {
+    case frame::linux_word::help:
+        answer_help(io.out);
+        return 0;
+    case frame::linux_word::version:
+        frame::write_version(io.out, title);
+        return 0;
+    case frame::linux_word::none:
+        break;
+    }
+    io.out << '\n' << frame::suite_banner << '\n' << title << "\n\n(press ?<ENTER> for help)\n\n";
     if (args.size() > 1 && !args[1].empty() && args[1][0] == '?')
         write_help(io.out);
 

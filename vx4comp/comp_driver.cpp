@@ -19,6 +19,7 @@ using frame::format;
 const frame::tool_variant comp_variant{
     .title_lines = "VX4COMP Ver 1.0 - Intelligent File Comparison\n",
     .opening_to_stdout = true,
+    .version_title = "VX4COMP Ver 1.0 - Intelligent File Comparison",
     .usage_prefixes = "-/",
     .usage_words = 2,
     .usage_text =

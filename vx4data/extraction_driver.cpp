@@ -4,23 +4,20 @@
 #include <algorithm>
 #include <bitset>
 #include <cstring>
-#include <fcntl.h>
-#include <fstream>
 #include <new>
-#include <optional>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "extraction.h"
 #include "frame/file_names.h"
 #include "frame/option_values.h"
 #include "frame/quit_messages.h"
+#include "frame/text_reader.h"
 
 namespace vx4data {
 
 const frame::tool_variant data_variant{
     .title_lines = "VX4DATA Ver 1.0 - Data Extraction Program\n\n",
     .opening_to_stdout = false,
+    .version_title = "VX4DATA Ver 1.0 - Data Extraction Program",
     .usage_prefixes = "-/\\",
     .usage_words = 1,
     .usage_text =
@@ -277,40 +274,29 @@ void read_command_line(option_reader& reader, const frame::tool_args& args)
     }
 }
 
-// Reads one line of at most `option_capacity` characters; `too_long` tells
-// of a longer one, whose rest is passed over.  False at the end of the file.
-bool read_line(std::istream& in, std::string& line, bool& too_long)
+// Reads one line of at most `option_capacity` characters, without its line
+// end; `too_long` tells of a longer one, whose rest is passed over.  False
+// at the end of the file.
+bool read_line(frame::text_reader& file, std::string& line, bool& too_long)
 {
-    line.clear();
-    too_long = false;
-    std::streambuf* buf = in.rdbuf();
-    bool any = false;
-    for (;;) {
-        const int c = buf->sbumpc();
-        if (c == std::char_traits<char>::eof())
-            break;
-        any = true;
-        if (c == '\n')
-            break;
-        if (line.size() <= option_capacity)
-            line.push_back(static_cast<char>(c));
-        else
-            too_long = true;
+    // One byte more than a line may hold: a line end that fits there, or a
+    // character that does not.
+    char window[option_capacity + 1];
+    size_t n = file.read_line(window, sizeof window);
+    if (n == 0)
+        return false;
+    const bool ended = window[n - 1] == '\n';
+    line.assign(window, ended ? n - 1 : n);
+    too_long = line.size() > option_capacity;
+    // The rest of a longer line is read and dropped.
+    if (!ended && n == sizeof window) {
+        while ((n = file.read_line(window, sizeof window)) > 0 && window[n - 1] != '\n') {
+        }
     }
-    // A DOS line end is CR LF; a line is a C string up to its first zero byte.
-    if (!line.empty() && line.back() == '\r' && !too_long)
-        line.pop_back();
+    // A line is a C string up to its first zero byte.
     if (size_t zero = line.find('\0'); zero != std::string::npos)
         line.resize(zero);
-    if (line.size() > option_capacity)
-        too_long = true;
-    return any;
-}
-
-bool is_regular_file(const std::string& path)
-{
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return true;
 }
 
 void read_command_file(frame::tool_context& ctx, option_reader& reader, extraction& x)
@@ -320,11 +306,8 @@ void read_command_file(frame::tool_context& ctx, option_reader& reader, extracti
                                                     frame::dot_rule::not_after_dot);
     frame::set_name(ctx, x.argname, built);
     // The command file is always looked for in the current directory.
-    std::optional<std::string> path = frame::find_existing(frame::without_directory(x.argname));
-    std::ifstream file;
-    if (path && is_regular_file(*path))
-        file.open(*path, std::ios::binary);
-    if (!file.is_open()) {
+    frame::text_reader file;
+    if (!frame::open_input_file(frame::without_directory(x.argname), file)) {
         if (!named)
             return;
         ctx.inname = x.argname;

@@ -12,6 +12,7 @@ using frame::format;
 const frame::tool_variant hdr_variant{
     .title_lines = "",
     .opening_to_stdout = false,
+    .version_title = "VX4HDR Ver 1.0 - EXE File Header Program",
     .usage_prefixes = "-/",
     .usage_words = 1,
     .usage_text =

@@ -1,6 +1,7 @@
 // The listing as a text file read line by line, the way fgets reads it
-// into a 200-character buffer: at most 199 characters at a time, so the
-// rest of a longer line comes back as the next line.
+// into a 200-character buffer in text mode: at most 199 characters at a
+// time, so the rest of a longer line comes back as the next line, and a CR
+// LF line end read as its line feed alone.
 #pragma once
 
 #include <array>
@@ -8,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "frame/input_file.h"
+#include "frame/text_reader.h"
 
 namespace vx4xref {
 
@@ -29,22 +30,15 @@ private:
 class listing_file {
 public:
     // Opens an existing regular file; false when it cannot be read.
-    bool open(const std::string& path);
-    void close();
+    bool open(const std::string& path) { return file_.open(path); }
+    void close() { file_.close(); }
 
     // The next line, false at the end of the listing (nothing was left to
     // read, or the file could not be read any further).
     bool read_line(line_buffer& line);
 
 private:
-    bool fill();
-
-    frame::input_file file_;
-    uint64_t file_pos_ = 0;
-    bool at_end_ = true;
-    size_t start_ = 0;
-    size_t end_ = 0;
-    std::array<char, 65536> buffer_{};
+    frame::text_reader file_;
 };
 
 }  // namespace vx4xref

@@ -18,6 +18,7 @@ namespace vx4xref {
 const frame::tool_variant xref_variant{
     .title_lines = "VX4XREF - Cross-Reference\n",
     .opening_to_stdout = false,
+    .version_title = "VX4XREF - Cross-Reference",
     .usage_prefixes = "-/",
     .usage_words = 1,
     .usage_text =

@@ -41,13 +41,15 @@ inline std::string with_dir(std::string text, std::string dir)
 }
 
 // Runs `program` on the row and compares every stream, the status and the
-// files, byte for byte.
+// files, byte for byte.  `out_before` and `err_before` are the opening lines,
+// which the answers to --help and --version come without.
 inline void expect_cli_case(const std::string& program, const cli_case& c, const std::string& out_before,
                             const std::string& err_before)
 {
+    const bool answer = !c.args.empty() && (c.args[0] == "--help" || c.args[0] == "--version");
     program_run run = run_program(program, c.args, c.files);
-    EXPECT_EQ(visible(run.out), visible(out_before + with_dir(c.out, run.dir)));
-    EXPECT_EQ(visible(run.err), visible(err_before + with_dir(c.err, run.dir)));
+    EXPECT_EQ(visible(run.out), visible((answer ? "" : out_before) + with_dir(c.out, run.dir)));
+    EXPECT_EQ(visible(run.err), visible((answer ? "" : err_before) + with_dir(c.err, run.dir)));
     EXPECT_EQ(run.status, c.status);
     file_map expected = c.files;
     for (const auto& [name, bytes] : c.files_after)

@@ -138,6 +138,26 @@ TEST(calc_start, question_mark_argument_shows_help_before_the_first_prompt)
     EXPECT_EQ(visible(other.out), visible(start + P));
 }
 
+// Neither answer starts the dialogue: no opening lines, no prompt.
+TEST(calc_start, help_and_version_answer_without_starting)
+{
+    auto help_run = test_support::run_program("vx4calc", {"--help"}, {}, "Q\n");
+    EXPECT_EQ(visible(help_run.out),
+              visible("VX4CALC Ver 1.0 - Command Line Integer Calculator\n"
+                      "Interactive calculator: start it with no arguments; vx4calc ? starts it showing this help.\n" +
+                      help));
+    EXPECT_EQ(help_run.err, "");
+    EXPECT_EQ(help_run.status, 0);
+
+    auto version_run = test_support::run_program("vx4calc", {"--version", "?"}, {}, "Q\n");
+    EXPECT_EQ(version_run.out, "VX486 Disassembler Utilities\nVX4CALC Ver 1.0 - Command Line Integer Calculator\n");
+    EXPECT_EQ(version_run.err, "");
+    EXPECT_EQ(version_run.status, 0);
+
+    auto other = test_support::run_program("vx4calc", {"--helpful"}, {}, "Q\n");
+    EXPECT_EQ(visible(other.out), visible(start + P));
+}
+
 TEST(calc_start, runs_in_process_on_any_streams)
 {
     std::istringstream in("1234:10\n+5\nq\nq\nnever read\n");

@@ -47,7 +47,13 @@ INSTANTIATE_TEST_SUITE_P(
         cli_case{"option_second", {"A.EXE", "-E"}, two_files, comp_test::usage, "", 1, {}},
         cli_case{"slash_second", {"a.com", "/P"}, two_files, comp_test::usage, "", 1, {}},
         cli_case{"slash_alone_first", {"/", "b.com"}, two_files, comp_test::usage, "", 1, {}},
-        cli_case{"slash_alone_second", {"a.com", "/"}, two_files, comp_test::usage, "", 1, {}}),
+        cli_case{"slash_alone_second", {"a.com", "/"}, two_files, comp_test::usage, "", 1, {}},
+        // Only the exact words are answered, alone on standard output.
+        cli_case{"help", {"--help"}, {}, comp_test::usage, "", 0, {}},
+        cli_case{"version", {"--version", "b.com"}, two_files, "VX486 Disassembler Utilities\nVX4COMP Ver 1.0 - Intelligent File Comparison\n",
+                 "", 0, {}},
+        cli_case{"other_long_word", {"--versions"}, {}, comp_test::usage, "", 1, {}},
+        cli_case{"help_second_keeps_its_rule", {"a.com", "--help"}, two_files, comp_test::usage, "", 1, {}}),
     test_support::cli_case_name);
 
 INSTANTIATE_TEST_SUITE_P(

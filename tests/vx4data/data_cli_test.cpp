@@ -53,6 +53,12 @@ INSTANTIATE_TEST_SUITE_P(
         cli_case{"dash_first", {"-D"}, with_prog, usage, "", 1, {}},
         cli_case{"slash_first", {"/X", "PROG.BIN"}, with_prog, usage, "", 1, {}},
         cli_case{"backslash_first", {"\\X"}, with_prog, usage, "", 1, {}},
+        // Only the exact words are answered, alone on standard output.
+        cli_case{"help", {"--help", "prog.bin"}, with_prog, usage + "\n", "", 0, {}},
+        cli_case{"version", {"--version"}, {}, "VX486 Disassembler Utilities\nVX4DATA Ver 1.0 - Data Extraction Program\n", "", 0, {}},
+        cli_case{"other_long_word", {"--HELP"}, {}, usage, "", 1, {}},
+        cli_case{"help_after_the_name_is_an_option", {"prog.bin", "--help"}, with_prog, bad_word(3), err_prefix, 1,
+                 {}},
         cli_case{"absolute_path_is_a_name", {"/nonexistent/prog.bin"}, {},
                  "Can't open input file: /NONEXISTENT/PROG.BIN.\n", "", 1, {}}),
     test_support::cli_case_name);
@@ -141,6 +147,11 @@ INSTANTIATE_TEST_SUITE_P(
                  framed(db(quoted("AB"), "00000")), "", 0, {}},
         cli_case{"dos_line_ends", {"prog.bin"}, prog_and("PROG.ARG", "-Oout\r\n"), "", "", 0,
                  {{"OUT.DAT", prog_listing}}},
+        // The longest line fits with its CR LF line end; a lone CR is part of the line.
+        cli_case{"longest_line_with_dos_end", {"prog.bin"}, prog_and("PROG.ARG", "-HP0" + std::string(95, ' ') + "\r\n"),
+                 prog_at_0, "", 0, {}},
+        cli_case{"lone_cr_joins_the_line", {"prog.bin"}, prog_and("PROG.ARG", "-T0\r-HP0\n"),
+                 framed(db(quoted("AB"), "00100")), "", 0, {}},
         cli_case{"line_too_long", {"prog.bin"}, prog_and("PROG.ARG", "-HP0\n-O" + std::string(98, 'x') + "\n"),
                  "", bad_line(3), 1, {}},
         cli_case{"long_comment_passed_over", {"prog.bin"},

@@ -41,6 +41,11 @@ INSTANTIATE_TEST_SUITE_P(
         cli_case{"dash_first", {"-X"}, {}, "", hdr_test::usage, 1, {}},
         cli_case{"slash_first", {"/X", "PROG"}, {}, "", hdr_test::usage, 1, {}},
         cli_case{"slash_question_first", {"/?"}, {}, "", hdr_test::usage, 1, {}},
+        // Only the exact words are answered, alone on standard output.
+        cli_case{"help", {"--help"}, {}, hdr_test::usage, "", 0, {}},
+        cli_case{"version", {"--version"}, {}, "VX486 Disassembler Utilities\nVX4HDR Ver 1.0 - EXE File Header Program\n",
+                 "", 0, {}},
+        cli_case{"other_long_word", {"-h"}, {}, "", hdr_test::usage, 1, {}},
         // A word with a second '/' is an absolute path, upper-cased and
         // looked up part by part, dots in its directories included.
         cli_case{"absolute_input_path", {"$DIR/dos.games/Game-1.2/prog"},

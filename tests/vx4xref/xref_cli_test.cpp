@@ -56,6 +56,10 @@ INSTANTIATE_TEST_SUITE_P(
         cli_case{"no_argument", {}, {}, "", xref_test::usage, 1, {}},
         cli_case{"option_first", {"-O", "prog"}, prog, "", xref_test::usage, 1, {}},
         cli_case{"slash_first", {"/X"}, prog, "", xref_test::usage, 1, {}},
+        // Only the exact words are answered, alone on standard output.
+        cli_case{"help", {"--help"}, {}, xref_test::usage, "", 0, {}},
+        cli_case{"version", {"--version", "prog"}, prog, "VX486 Disassembler Utilities\nVX4XREF - Cross-Reference\n", "", 0, {}},
+        cli_case{"other_long_word", {"--foo"}, {}, "", xref_test::usage, 1, {}},
         // The listing is opened before any option is looked at.
         cli_case{"missing_input_before_options", {"prog.lst", "-Z"}, {}, "", "Can't open input file: PROG.DIS\n", 1, {}},
         cli_case{"missing_input_in_dotted_directory", {"sub.d/prog"}, {}, "",

@@ -41,4 +41,21 @@ TEST(XrefSample, GreetListing)
                                     "start              00005\n"));
 }
 
+// The same listing with DOS line ends gives the same report, byte for byte.
+TEST(XrefSample, DosLineEndsGiveTheSameReport)
+{
+    std::ifstream f(VX_SAMPLES_DIR "/greet.dis", std::ios::binary);
+    const std::string listing((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(listing.empty());
+    std::string dos;
+    for (char c : listing)
+        dos += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    test_support::program_run lf = test_support::run_program("vx4xref", {"greet"}, {{"GREET.DIS", listing}});
+    test_support::program_run crlf = test_support::run_program("vx4xref", {"greet"}, {{"GREET.DIS", dos}});
+    EXPECT_EQ(crlf.status, 0);
+    EXPECT_EQ(crlf.out, lf.out);
+    EXPECT_EQ(crlf.err, lf.err);
+    EXPECT_EQ(test_support::visible(crlf.files["GREET.XRF"]), test_support::visible(lf.files["GREET.XRF"]));
+}
+
 }  // namespace

@@ -129,6 +129,13 @@ INSTANTIATE_TEST_SUITE_P(
         // window keeps its 199th character.
         scan_case{"cut_comment_keeps_its_last_character", ";" + std::string(198, 'C') + "LABEL1:\tNOP\t;00010\n", {},
                   "\n" + std::string(198, 'C') + "\n" + row("", {0x10}) + row("LABEL1", {0x10})},
+        // A CR LF line end is read as its line feed before the window is
+        // applied; a CR anywhere else is a character of the line.
+        scan_case{"fits_the_window_once_its_cr_is_dropped",
+                  padded("LABEL1:\tNOP\t;00010", 198) + "\r\nLABEL2:\tNOP\t;00020\r\n", {"-E1"},
+                  row("LABEL1", {0x10}) + row("LABEL2", {0x20})},
+        scan_case{"lone_cr_stays_in_the_text", ";Program\rentry\r\nLABEL1:\tNOP\t;00010\r\n", {},
+                  row("LABEL1", {0x10}) + row("Program\rentry", {0x10})},
         scan_case{"no_final_newline", ";Final\nLABEL1:\tNOP\t;00010", {},
                   row("Final", {0x10}) + row("LABEL1", {0x10})},
         scan_case{"zero_byte_ends_the_line_text",

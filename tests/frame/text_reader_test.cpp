@@ -1,0 +1,95 @@
+// Text lines as DOS text mode read them: CR LF pairs, lone CRs, the line
+// window, and pairs that straddle the reader's buffer.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "frame/text_reader.h"
+#include "tests/support/run_program.h"
+#include "tests/support/scratch_dir.h"
+
+namespace {
+
+using test_support::visible;
+
+// Every window read from `bytes` with `capacity`.
+std::vector<std::string> windows_of(const std::string& bytes, size_t capacity)
+{
+    test_support::scratch_dir dir;
+    dir.write("t.txt", bytes);
+    frame::text_reader reader;
+    EXPECT_TRUE(reader.open((dir.path() / "t.txt").string()));
+    std::vector<std::string> windows;
+    std::string window(capacity, '\0');
+    while (size_t n = reader.read_line(window.data(), capacity))
+        windows.push_back(visible(window.substr(0, n)));
+    return windows;
+}
+
+TEST(TextReader, LineEndsAndWindows)
+{
+    struct row {
+        const char* name;
+        std::string bytes;
+        size_t capacity;
+        std::vector<std::string> windows;
+    };
+    const row rows[] = {
+        {"cr_lf_is_a_line_feed", "ab\r\ncd\r\n", 10, {"ab\n", "cd\n"}},
+        {"lone_cr_is_a_character", "a\rb\n", 10, {"a\rb\n"}},
+        {"cr_before_the_pair_stays", "a\r\r\n", 10, {"a\r\n"}},
+        {"cr_at_the_end_of_the_file_stays", "ab\r", 10, {"ab\r"}},
+        {"lf_cr_is_no_pair", "a\n\rb\n", 10, {"a\n", "\rb\n"}},
+        {"fits_only_without_its_cr", "abc\r\nd", 4, {"abc\n", "d"}},
+        {"window_full_before_the_pair", "abcd\r\n", 4, {"abcd", "\n"}},
+        {"cr_that_ends_a_window_stays", "abc\rd\n", 4, {"abc\r", "d\n"}},
+        {"empty_file", "", 4, {}},
+    };
+    for (const row& r : rows) {
+        std::vector<std::string> expected;
+        for (const std::string& w : r.windows)
+            expected.push_back(visible(w));
+        EXPECT_EQ(windows_of(r.bytes, r.capacity), expected) << r.name;
+    }
+}
+
+// What fgets in text mode gives: CR LF read as LF, then windows of at most
+// `capacity` bytes that end after a line feed.
+std::vector<std::string> model_windows(const std::string& bytes, size_t capacity)
+{
+    std::string text;
+    for (size_t i = 0; i < bytes.size(); ++i)
+        if (!(bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n'))
+            text += bytes[i];
+    std::vector<std::string> windows;
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find('\n', at);
+        end = end == std::string::npos ? text.size() : end + 1;
+        end = std::min(end, at + capacity);
+        windows.push_back(visible(text.substr(at, end - at)));
+        at = end;
+    }
+    return windows;
+}
+
+TEST(TextReader, PairsAcrossTheBufferMatchTextMode)
+{
+    // Lines of every length around the window, lone CRs among them, and a
+    // file of several buffers, so that pairs and CRs fall on every edge.
+    std::mt19937 random(1313);
+    std::string bytes;
+    while (bytes.size() < 300000) {
+        const size_t length = 190 + random() % 20;
+        for (size_t i = 0; i < length; ++i)
+            bytes += random() % 50 == 0 ? '\r' : static_cast<char>('a' + random() % 26);
+        bytes += random() % 4 == 0 ? "\n" : "\r\n";
+    }
+    EXPECT_EQ(windows_of(bytes, 199), model_windows(bytes, 199));
+    // A pair split by the buffer's edge: the CR last in one fill, its LF first in the next.
+    const std::string split = std::string(65535, 'x') + "\r\nnext\r\n";
+    EXPECT_EQ(windows_of(split, 70000), model_windows(split, 70000));
+}
+
+}  // namespace
