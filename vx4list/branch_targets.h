@@ -1,0 +1,51 @@
+// The addresses that branches of the listed stretch go to.  The first pass
+// gathers them and marks those it reaches as statements after a branch
+// named them; the second pass finds each one again as it writes the
+// statement at it.  The table grows with the number of targets only.
+#pragma once
+
+#include <cstdint>
+#include <cstddef>
+#include <unordered_map>
+#include <vector>
+
+namespace vx4list {
+
+struct branch_target_entry {
+    uint64_t address = 0;
+    bool statement = false;  // a statement begins there: it gets a label
+    bool called = false;     // a near CALL goes there: a procedure
+};
+
+class branch_targets {
+public:
+    // First pass.
+    void add(uint64_t target, bool call);
+    void statement_at(uint64_t address);  // after the branches of the statements before it
+
+    // Between the passes: the gathered targets in address order.
+    void freeze();
+
+    // Second pass, in address order: the target that a statement at
+    // `address` begins, if any (it is marked as a statement from now on).
+    const branch_target_entry* at_statement(uint64_t address);
+
+    // Whether a branch to `target` names a label: a target at which a
+    // statement begins and which the second pass has reached, or the first
+    // pass reached after a branch before it had named it.
+    bool is_label(uint64_t target) const;
+
+    size_t size() const { return frozen_ ? sorted_.size() : gathered_.size(); }
+
+private:
+    struct flags {
+        bool statement = false;
+        bool called = false;
+    };
+    std::unordered_map<uint64_t, flags> gathered_;
+    std::vector<branch_target_entry> sorted_;
+    size_t cursor_ = 0;
+    bool frozen_ = false;
+};
+
+}  // namespace vx4list
