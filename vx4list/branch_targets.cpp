@@ -6,19 +6,24 @@
 
 namespace vx4list {
 
-void branch_targets::add(uint64_t target, bool call)
+void branch_targets::add(uint64_t target, bool call, uint64_t next)
 {
-    flags& f = gathered_[target];
-    f.called = f.called || call;
+    const auto [it, added] = gathered_.try_emplace(target);
+    it->second.called = it->second.called || call;
+    // A target behind the pass is found again by the second one.
+    if (added && target >= next)
+        ahead_.push(target);
 }
 
 void branch_targets::statement_at(uint64_t address)
 {
-    if (gathered_.empty())
-        return;
-    auto it = gathered_.find(address);
-    if (it != gathered_.end())
-        it->second.statement = true;
+    // Targets passed over lie inside an instruction.
+    while (!ahead_.empty() && ahead_.top() < address)
+        ahead_.pop();
+    if (!ahead_.empty() && ahead_.top() == address) {
+        ahead_.pop();
+        gathered_[address].statement = true;
+    }
 }
 
 void branch_targets::freeze()
@@ -27,6 +32,7 @@ void branch_targets::freeze()
     for (const auto& [address, f] : gathered_)
         sorted_.push_back({address, f.statement, f.called});
     gathered_ = {};
+    ahead_ = {};
     std::sort(sorted_.begin(), sorted_.end(),
               [](const branch_target_entry& a, const branch_target_entry& b) { return a.address < b.address; });
     cursor_ = 0;

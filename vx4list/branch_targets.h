@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <cstddef>
+#include <functional>
+#include <queue>
 #include <unordered_map>
 #include <vector>
 
@@ -19,8 +21,11 @@ struct branch_target_entry {
 
 class branch_targets {
 public:
-    // First pass.
-    void add(uint64_t target, bool call);
+    branch_targets() { gathered_.reserve(4096); }
+
+    // First pass.  `next` is the address after the branch: a target there
+    // or beyond is still ahead of the pass.
+    void add(uint64_t target, bool call, uint64_t next);
     void statement_at(uint64_t address);  // after the branches of the statements before it
 
     // Between the passes: the gathered targets in address order.
@@ -43,6 +48,9 @@ private:
         bool called = false;
     };
     std::unordered_map<uint64_t, flags> gathered_;
+    // The targets ahead of the first pass, nearest first: only they can
+    // still be found to begin a statement.
+    std::priority_queue<uint64_t, std::vector<uint64_t>, std::greater<uint64_t>> ahead_;
     std::vector<branch_target_entry> sorted_;
     size_t cursor_ = 0;
     bool frozen_ = false;

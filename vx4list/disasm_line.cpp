@@ -32,11 +32,6 @@ bool valid_bytes(std::string_view bytes)
     return std::all_of(bytes.begin(), bytes.end(), [](char c) { return !(c >= 'a' && c <= 'f'); });
 }
 
-constexpr std::string_view prefix_words[] = {
-    "a16", "a32", "bnd", "cs", "ds", "es", "fs", "gs", "lock", "o16", "o32", "rep", "repe", "repne",
-    "repnz", "repz", "ss", "xacquire", "xrelease",
-};
-
 constexpr std::string_view branch_mnemonics[] = {
     "call", "ja", "jae", "jb", "jbe", "jc", "jcxz", "je", "jecxz", "jg", "jge", "jl", "jle", "jmp",
     "jna", "jnae", "jnb", "jnbe", "jnc", "jne", "jng", "jnge", "jnl", "jnle", "jno", "jnp", "jns",
@@ -44,7 +39,6 @@ constexpr std::string_view branch_mnemonics[] = {
     "loopz",
 };
 
-static_assert(std::is_sorted(std::begin(prefix_words), std::end(prefix_words)));
 static_assert(std::is_sorted(std::begin(branch_mnemonics), std::end(branch_mnemonics)));
 
 template <size_t N>
@@ -84,7 +78,25 @@ bool parse_disasm_line(std::string_view line, disasm_line& out)
     return true;
 }
 
-bool is_prefix_word(std::string_view word) { return in_sorted(prefix_words, word); }
+bool is_prefix_word(std::string_view word)
+{
+    // Asked of every instruction's first word: no table search.
+    switch (word.size()) {
+    case 2:
+        return word[1] == 's' && (word[0] == 'c' || word[0] == 'd' || word[0] == 'e' || word[0] == 'f' ||
+                                  word[0] == 'g' || word[0] == 's');
+    case 3:
+        return word == "rep" || word == "o32" || word == "a32" || word == "o16" || word == "a16" || word == "bnd";
+    case 4:
+        return word == "lock" || word == "repe" || word == "repz";
+    case 5:
+        return word == "repne" || word == "repnz";
+    case 8:
+        return word == "xacquire" || word == "xrelease";
+    default:
+        return false;
+    }
+}
 
 std::optional<branch_operand> find_branch(std::string_view text)
 {
@@ -100,7 +112,8 @@ std::optional<branch_operand> find_branch(std::string_view text)
         if (!is_prefix_word(mnemonic))
             break;
     }
-    if (!in_sorted(branch_mnemonics, mnemonic))
+    if (mnemonic.empty() || (mnemonic[0] != 'c' && mnemonic[0] != 'j' && mnemonic[0] != 'l') ||
+        !in_sorted(branch_mnemonics, mnemonic))
         return std::nullopt;
     branch_operand branch;
     branch.call = mnemonic == "call";

@@ -117,6 +117,9 @@ ndisasm_result run_ndisasm(const ndisasm_request& request, scratch_file& spool,
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0)
         return ndisasm_result::failed;
+    // A larger pipe lets the child run ahead with fewer switches between
+    // the two; where the system refuses, the default size serves.
+    ::fcntl(fds[0], F_SETPIPE_SZ, 1 << 20);
     child_process child;
     child.read_fd = fds[0];
     int rc;

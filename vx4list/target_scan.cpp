@@ -44,7 +44,7 @@ void target_scan::end_instruction()
     branch.wide = branch_wide_;
     const std::optional<uint64_t> target = branch_target(branch, next_);
     if (target && *target >= first_ && *target < end_)
-        targets_.add(*target, branch.call);
+        targets_.add(*target, branch.call, next_);
 }
 
 bool target_scan::finish()
