@@ -1,5 +1,5 @@
-// Hexadecimal formatting and reading without the C library's formatted I/O,
-// which would dominate the time of a long listing.
+// Hexadecimal formatting without the C library's formatted I/O, which
+// would dominate the time of a long listing.
 #include "hex_text.h"
 
 namespace vx4list {

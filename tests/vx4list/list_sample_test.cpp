@@ -22,6 +22,8 @@ struct sample_case {
     const char* golden;   // in tests/vx4list/
 };
 
+void PrintTo(const sample_case& c, std::ostream* os) { *os << c.file; }
+
 class ListSample : public ::testing::TestWithParam<sample_case> {};
 
 TEST_P(ListSample, ListingAndCrossReference)
