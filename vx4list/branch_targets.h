@@ -1,14 +1,15 @@
 // The addresses that branches of the listed stretch go to.  The first pass
 // gathers them and marks those it reaches as statements after a branch
 // named them; the second pass finds each one again as it writes the
-// statement at it.  The table grows with the number of targets only.
+// statement at it.  The table grows with the number of targets only: an
+// open-addressing hash table while they are gathered (every branch of the
+// listing asks it), then a sorted array.
 #pragma once
 
 #include <cstdint>
 #include <cstddef>
 #include <functional>
 #include <queue>
-#include <unordered_map>
 #include <vector>
 
 namespace vx4list {
@@ -21,8 +22,6 @@ struct branch_target_entry {
 
 class branch_targets {
 public:
-    branch_targets() { gathered_.reserve(4096); }
-
     // First pass.  `next` is the address after the branch: a target there
     // or beyond is still ahead of the pass.
     void add(uint64_t target, bool call, uint64_t next);
@@ -40,14 +39,20 @@ public:
     // pass reached after a branch before it had named it.
     bool is_label(uint64_t target) const;
 
-    size_t size() const { return frozen_ ? sorted_.size() : gathered_.size(); }
+    size_t size() const { return frozen_ ? sorted_.size() : count_; }
 
 private:
-    struct flags {
+    struct slot {
+        uint64_t address = 0;
+        bool used = false;
         bool statement = false;
         bool called = false;
     };
-    std::unordered_map<uint64_t, flags> gathered_;
+    slot& find_slot(uint64_t address);
+    void grow();
+
+    std::vector<slot> slots_;
+    size_t count_ = 0;
     // The targets ahead of the first pass, nearest first: only they can
     // still be found to begin a statement.
     std::priority_queue<uint64_t, std::vector<uint64_t>, std::greater<uint64_t>> ahead_;

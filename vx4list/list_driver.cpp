@@ -214,34 +214,44 @@ void disassemble(frame::tool_context& ctx, const std::string& path, const frame:
     targets.freeze();
 }
 
-void put(frame::tool_context& ctx, const std::string& line) { frame::put_compressed_line(ctx, line); }
+// The listing goes to its file in large blocks of whole lines; a write
+// that fails ends the run with code 8.
+void put_block(frame::tool_context& ctx, std::string& block)
+{
+    ctx.outfp->write(block.data(), static_cast<std::streamsize>(block.size()));
+    if (!*ctx.outfp)
+        frame::quit(ctx, frame::write_failed);
+    block.clear();
+}
 
 // Three comment lines that the cross-referencer passes over (";-").
 void write_heading(frame::tool_context& ctx, const stretch& s)
 {
-    const std::string rule = ";" + std::string(71, '-');
-    std::string title = ";- ";
+    const std::string rule = ";" + std::string(71, '-') + "\n";
+    std::string text = rule + ";- ";
     for (char c : ctx.inname)
-        title += c >= 0x20 && c < 0x7F ? c : '?';
+        text += c >= 0x20 && c < 0x7F ? c : '?';
     if (s.count == 0) {
-        title += ": nothing to list";
+        text += ": nothing to list";
     } else {
-        title += ": disassembly of ";
-        append_hex(title, s.first, 5);
-        title += "h to ";
-        append_hex(title, s.first + s.count - 1, 5);
-        title += 'h';
+        text += ": disassembly of ";
+        append_hex(text, s.first, 5);
+        text += "h to ";
+        append_hex(text, s.first + s.count - 1, 5);
+        text += 'h';
     }
-    put(ctx, rule);
-    put(ctx, title);
-    put(ctx, rule);
+    text += "\n" + rule;
+    put_block(ctx, text);
 }
 
 void write_listing(frame::tool_context& ctx, branch_targets& targets, scratch_file& spool)
 {
     if (!spool.rewind())
         frame::quit(ctx, frame::no_memory);
-    listing_writer writer(targets, [&](const std::string& line) { put(ctx, line); });
+    std::string block;
+    constexpr size_t block_size = 1 << 16;
+    block.reserve(block_size + 1024);
+    listing_writer writer(targets, block);
     fd_lines lines(spool.fd());
     for (;;) {
         std::string_view line;
@@ -252,8 +262,11 @@ void write_listing(frame::tool_context& ctx, branch_targets& targets, scratch_fi
         // makes it unreadable now.
         if (r == fd_lines::result::failed || !writer.add_line(line))
             frame::quit(ctx, frame::no_memory);
+        if (block.size() >= block_size)
+            put_block(ctx, block);
     }
     writer.finish();
+    put_block(ctx, block);
 }
 
 void make_listing(frame::tool_context& ctx, const frame::tool_args& args)

@@ -84,13 +84,11 @@ void listing_writer::write_statement(const branch_target_entry* target, uint64_t
                                      std::string_view mnemonic, std::string_view operands,
                                      std::string_view bytes)
 {
-    if (target && target->called) {
-        line_ = ";Procedure";
-        sink_(line_);
-    }
+    if (target && target->called)
+        out_ += ";Procedure\n";
     const std::string label = target ? label_name(target->address) : std::string();
     build_statement(line_, label, mnemonic, operands, address, bytes);
-    sink_(line_);
+    put(line_);
 }
 
 void listing_writer::add_db_byte(uint64_t address, uint8_t byte)

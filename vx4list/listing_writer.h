@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -15,9 +14,9 @@ namespace vx4list {
 
 class listing_writer {
 public:
-    using line_sink = std::function<void(const std::string&)>;
-
-    listing_writer(branch_targets& targets, line_sink sink) : targets_(targets), sink_(std::move(sink)) {}
+    // The listing's lines, each with its line feed, are added to `out`,
+    // which the caller empties as it likes.
+    listing_writer(branch_targets& targets, std::string& out) : targets_(targets), out_(out) {}
 
     // One line of the disassembler's output; false when it cannot be read.
     bool add_line(std::string_view line);
@@ -43,8 +42,14 @@ private:
     void end_text_run();
     void write_text_line();
 
+    void put(const std::string& line)
+    {
+        out_ += line;
+        out_ += '\n';
+    }
+
     branch_targets& targets_;
-    line_sink sink_;
+    std::string& out_;
 
     // The instruction held back until its continuation lines have come.
     bool held_ = false;

@@ -55,7 +55,7 @@ listed list(const std::vector<std::string>& lines, uint64_t first, uint64_t coun
         return result;
     result.scanned = true;
     targets.freeze();
-    vx4list::listing_writer writer(targets, [&](const std::string& text) { result.text += text + "\n"; });
+    vx4list::listing_writer writer(targets, result.text);
     for (const std::string& l : lines)
         EXPECT_TRUE(writer.add_line(l)) << l;
     writer.finish();
