@@ -1,5 +1,5 @@
 // One line of the disassembler's output, and the near branch an
-// instruction's text may hold.  Both passes over the output read it so.
+// instruction's text may hold.
 #pragma once
 
 #include <cstdint>

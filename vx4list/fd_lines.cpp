@@ -7,10 +7,7 @@
 
 namespace vx4list {
 
-fd_lines::fd_lines(int fd, std::function<bool(const char*, size_t)> on_block)
-    : fd_(fd), on_block_(std::move(on_block)), buffer_(block_size)
-{
-}
+fd_lines::fd_lines(int fd) : fd_(fd), buffer_(block_size) {}
 
 fd_lines::result fd_lines::next(std::string_view& line)
 {
@@ -47,8 +44,6 @@ fd_lines::result fd_lines::next(std::string_view& line)
             at_end_ = true;
             continue;
         }
-        if (on_block_ && !on_block_(buffer_.data() + end_, static_cast<size_t>(n)))
-            return result::failed;
         end_ += static_cast<size_t>(n);
     }
 }

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -11,22 +10,18 @@ namespace vx4list {
 
 class fd_lines {
 public:
-    // `on_block` sees every block as it is read, before its lines are
-    // handed out; returning false stops the reading as a failure.
-    explicit fd_lines(int fd, std::function<bool(const char*, size_t)> on_block = {});
+    explicit fd_lines(int fd);
 
     enum class result { line, end, failed };
 
     // The next line without its line feed; a last line without one counts
-    // too.  A read error, a refused block or a line longer than the block
-    // size is a failure.
+    // too.  A read error or a line longer than the block size is a failure.
     result next(std::string_view& line);
 
     static constexpr size_t block_size = 1 << 16;
 
 private:
     int fd_;
-    std::function<bool(const char*, size_t)> on_block_;
     std::vector<char> buffer_;
     size_t begin_ = 0;
     size_t end_ = 0;

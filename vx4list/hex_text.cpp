@@ -2,6 +2,8 @@
 // would dominate the time of a long listing.
 #include "hex_text.h"
 
+#include <algorithm>
+
 namespace vx4list {
 
 namespace {
@@ -21,8 +23,8 @@ void append_hex(std::string& text, uint64_t value, int min_digits)
     } while (value != 0);
     while (n < min_digits && n < 16)
         buf[n++] = '0';
-    while (n > 0)
-        text += buf[--n];
+    std::reverse(buf, buf + n);
+    text.append(buf, static_cast<size_t>(n));
 }
 
 void append_asm_hex(std::string& text, std::string_view digits)
@@ -33,8 +35,10 @@ void append_asm_hex(std::string& text, std::string_view digits)
         text += '0';
     if (digits.empty())
         text += '0';
-    for (char c : digits)
-        text += upper(c);
+    const size_t at = text.size();
+    text.append(digits);
+    for (size_t i = at; i < text.size(); ++i)
+        text[i] = upper(text[i]);
     text += 'h';
 }
 

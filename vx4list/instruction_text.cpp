@@ -13,8 +13,11 @@ bool is_word_char(char c) { return is_lower(c) || is_digit(c) || c == '_' || c =
 
 void append_upper(std::string& text, std::string_view word)
 {
-    for (char c : word)
-        text += is_lower(c) ? static_cast<char>(c - 'a' + 'A') : c;
+    const size_t at = text.size();
+    text.append(word);
+    for (size_t i = at; i < text.size(); ++i)
+        if (is_lower(text[i]))
+            text[i] = static_cast<char>(text[i] - 'a' + 'A');
 }
 
 // The operand size words and their spelling before a memory operand.
@@ -40,9 +43,9 @@ const size_word* find_size(std::string_view word)
 
 class operand_writer {
 public:
-    operand_writer(std::string_view text, const branch_operand* branch, size_t base, std::string_view label,
-                   std::string& out)
-        : text_(text), branch_(branch), base_(base), label_(label), out_(out)
+    operand_writer(std::string_view text, const branch_operand* branch, size_t base, std::string& out,
+                   text_range* number)
+        : text_(text), branch_(branch), base_(base), out_(out), number_(number)
     {
     }
 
@@ -161,26 +164,24 @@ private:
 
     void write_branch_number()
     {
-        if (label_.empty()) {
-            write_hex();
-            return;
-        }
-        out_ += label_;
-        pos_ += branch_->length;
+        const size_t begin = out_.size();
+        write_hex();
+        if (number_)
+            *number_ = text_range{begin, out_.size()};
     }
 
     std::string_view text_;
     const branch_operand* branch_;
     size_t base_;  // offset of text_ in the whole instruction text
-    std::string_view label_;
     std::string& out_;
+    text_range* number_;
     size_t pos_ = 0;
 };
 
 }  // namespace
 
-void translate_instruction(std::string_view text, const branch_operand* branch, std::string_view label,
-                           std::string& mnemonic, std::string& operands)
+void translate_instruction(std::string_view text, const branch_operand* branch, std::string& mnemonic,
+                           std::string& operands, text_range* number)
 {
     mnemonic.clear();
     operands.clear();
@@ -199,7 +200,7 @@ void translate_instruction(std::string_view text, const branch_operand* branch, 
         if (!is_prefix_word(word))
             break;
     }
-    operand_writer(text.substr(at), branch, at, label, operands).write();
+    operand_writer(text.substr(at), branch, at, operands, number).write();
 }
 
 }  // namespace vx4list

@@ -11,10 +11,16 @@
 
 namespace vx4list {
 
+// Where a branch's number stands in the translated operands.
+struct text_range {
+    size_t begin = 0;
+    size_t end = 0;
+};
+
 // Splits `text` into the mnemonic field (prefix words and the mnemonic,
 // one space apart) and the operands, both translated.  When `branch` is
-// given, its number is written as `label` if that is not empty.
-void translate_instruction(std::string_view text, const branch_operand* branch, std::string_view label,
-                           std::string& mnemonic, std::string& operands);
+// given, `number` receives the place of its number in the operands.
+void translate_instruction(std::string_view text, const branch_operand* branch, std::string& mnemonic,
+                           std::string& operands, text_range* number = nullptr);
 
 }  // namespace vx4list

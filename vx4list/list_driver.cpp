@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "branch_targets.h"
+#include "first_pass.h"
 #include "fd_lines.h"
 #include "frame/file_names.h"
 #include "frame/input_file.h"
@@ -17,7 +18,6 @@
 #include "listing_writer.h"
 #include "ndisasm_run.h"
 #include "scratch_file.h"
-#include "target_scan.h"
 
 namespace vx4list {
 
@@ -188,8 +188,11 @@ stretch choose_stretch(const image_layout& layout, const list_options& options, 
     return s;
 }
 
+// Spool records are written in blocks of about this size.
+constexpr size_t block_size = 1 << 16;
+
 // Runs the disassembler over the stretch, gathering its branch targets
-// into `targets` and its output into `spool`.
+// into `targets` and its statements into `spool`.
 void disassemble(frame::tool_context& ctx, const std::string& path, const frame::input_file& input,
                  const stretch& s, branch_targets& targets, scratch_file& spool)
 {
@@ -204,13 +207,25 @@ void disassemble(frame::tool_context& ctx, const std::string& path, const frame:
             frame::quit(ctx, frame::no_memory);
         request = ndisasm_request{copy.path(), 0, s.first};
     }
-    target_scan scan(targets, s.first, s.count);
-    const ndisasm_result result =
-        run_ndisasm(request, spool, [&](std::string_view line) { return scan.add_line(line); });
-    if (result == ndisasm_result::spool_full)
+    std::string records;
+    records.reserve(block_size + 1024);
+    first_pass pass(targets, s.first, s.count, records);
+    bool spool_full = false;
+    const bool ran = run_ndisasm(request, [&](std::string_view line) {
+        if (!pass.add_line(line))
+            return false;
+        if (records.size() >= block_size) {
+            spool_full = !spool.write_all(records.data(), records.size());
+            records.clear();
+        }
+        return !spool_full;
+    });
+    if (spool_full)
         frame::quit(ctx, frame::no_memory);
-    if (result != ndisasm_result::ran || !scan.finish())
+    if (!ran || !pass.finish())
         frame::quit(ctx, frame::no_disassembler);
+    if (!spool.write_all(records.data(), records.size()))
+        frame::quit(ctx, frame::no_memory);
     targets.freeze();
 }
 
@@ -249,18 +264,17 @@ void write_listing(frame::tool_context& ctx, branch_targets& targets, scratch_fi
     if (!spool.rewind())
         frame::quit(ctx, frame::no_memory);
     std::string block;
-    constexpr size_t block_size = 1 << 16;
     block.reserve(block_size + 1024);
     listing_writer writer(targets, block);
     fd_lines lines(spool.fd());
     for (;;) {
-        std::string_view line;
+        std::string_view line;  // a record
         const fd_lines::result r = lines.next(line);
         if (r == fd_lines::result::end)
             break;
         // The spool was read once already: only a failing scratch disk
         // makes it unreadable now.
-        if (r == fd_lines::result::failed || !writer.add_line(line))
+        if (r == fd_lines::result::failed || !writer.add_record(line))
             frame::quit(ctx, frame::no_memory);
         if (block.size() >= block_size)
             put_block(ctx, block);

@@ -2,9 +2,7 @@
 // undecodable byte or text.
 #include "listing_writer.h"
 
-#include "disasm_line.h"
 #include "hex_text.h"
-#include "instruction_text.h"
 #include "statement_line.h"
 
 namespace vx4list {
@@ -16,79 +14,86 @@ namespace {
 // statement's address comment.
 bool is_text_char(uint8_t byte) { return byte >= 0x20 && byte < 0x7F && byte != ';'; }
 
+// Cuts the next field, up to a tab or the end, off `rest`.
+std::string_view take_field(std::string_view& rest)
+{
+    const size_t tab = rest.find('\t');
+    const std::string_view field = rest.substr(0, tab);
+    rest.remove_prefix(tab == std::string_view::npos ? rest.size() : tab + 1);
+    return field;
+}
+
 }  // namespace
 
-bool listing_writer::add_line(std::string_view text)
+bool listing_writer::add_record(std::string_view record)
 {
-    disasm_line line;
-    if (!parse_disasm_line(text, line))
+    if (record.empty())
         return false;
-    if (line.continuation) {
-        if (!held_)
-            return false;
-        add_bytes(line.bytes);
+    const char kind = record[0];
+    record.remove_prefix(1);
+    uint64_t address = 0;
+    if (!parse_hex(take_field(record), address))
+        return false;
+    switch (kind) {
+    case 'S': {
+        end_text_run();
+        const branch_target_entry* target = targets_.at_statement(address);
+        begin_statement(target);
+        if (target)
+            add_label(out_, label_name(target->address), record);
+        else
+            out_ += record;
+        out_ += '\n';
         return true;
     }
-    if (held_)
-        write_instruction();
-    held_ = true;
-    address_ = line.address;
-    bytes_.clear();
-    byte_count_ = 0;
-    add_bytes(line.bytes);
-    text_.assign(line.text);
-    return true;
-}
-
-void listing_writer::add_bytes(std::string_view hex)
-{
-    byte_count_ += hex.size() / 2;
-    // Bytes too many for a line are not shown, nor kept.
-    if (byte_count_ <= max_shown_bytes)
-        bytes_ += hex;
-    else
-        bytes_.clear();
-}
-
-void listing_writer::finish()
-{
-    if (held_)
-        write_instruction();
-    held_ = false;
-    end_text_run();
-}
-
-void listing_writer::write_instruction()
-{
-    // An undecodable byte: "db 0x8f".
-    if (text_.starts_with("db ") && byte_count_ == 1) {
-        uint64_t value = 0;
-        parse_hex(bytes_, value);
-        add_db_byte(address_, static_cast<uint8_t>(value));
-        return;
+    case 'B': {
+        end_text_run();
+        const branch_target_entry* target = targets_.at_statement(address);
+        uint64_t to = 0;
+        if (!parse_hex(take_field(record), to))
+            return false;
+        const std::string_view mnemonic = take_field(record);
+        const std::string_view before = take_field(record);
+        const std::string_view number = take_field(record);
+        const std::string_view after = take_field(record);
+        operands_.assign(before);
+        if (targets_.is_label(to))
+            operands_ += label_name(to);
+        else
+            operands_ += number;
+        operands_ += after;
+        write_statement(target, address, mnemonic, operands_, record);
+        return true;
     }
-    end_text_run();
-    const branch_target_entry* target = targets_.at_statement(address_);
-    const std::optional<branch_operand> branch = find_branch(text_);
-    label_.clear();
-    if (branch) {
-        const std::optional<uint64_t> to = branch_target(*branch, address_ + byte_count_);
-        if (to && targets_.is_label(*to))
-            label_ = label_name(*to);
+    case 'D': {
+        uint64_t byte = 0;
+        if (!parse_hex(record, byte) || byte > 0xFF)
+            return false;
+        add_db_byte(address, static_cast<uint8_t>(byte));
+        return true;
     }
-    translate_instruction(text_, branch ? &*branch : nullptr, label_, mnemonic_, operands_);
-    write_statement(target, address_, mnemonic_, operands_, bytes_);
+    default:
+        return false;
+    }
+}
+
+void listing_writer::finish() { end_text_run(); }
+
+void listing_writer::begin_statement(const branch_target_entry* target)
+{
+    if (target && target->called)
+        out_ += ";Procedure\n";
 }
 
 void listing_writer::write_statement(const branch_target_entry* target, uint64_t address,
                                      std::string_view mnemonic, std::string_view operands,
                                      std::string_view bytes)
 {
-    if (target && target->called)
-        out_ += ";Procedure\n";
+    begin_statement(target);
     const std::string label = target ? label_name(target->address) : std::string();
     build_statement(line_, label, mnemonic, operands, address, bytes);
-    put(line_);
+    out_ += line_;
+    out_ += '\n';
 }
 
 void listing_writer::add_db_byte(uint64_t address, uint8_t byte)
@@ -139,14 +144,14 @@ void listing_writer::end_text_run()
 void listing_writer::write_text_line()
 {
     // A quote inside the text is written twice, as the assembler reads it.
-    operands_ = "'";
+    std::string text = "'";
     for (char c : run_) {
         if (c == '\'')
-            operands_ += '\'';
-        operands_ += c;
+            text += '\'';
+        text += c;
     }
-    operands_ += '\'';
-    write_statement(run_target_, run_start_, "DB", operands_, {});
+    text += '\'';
+    write_statement(run_target_, run_start_, "DB", text, {});
     run_.clear();
     run_target_ = nullptr;
 }

@@ -105,8 +105,7 @@ std::vector<std::string> ndisasm_arguments(const ndisasm_request& request)
     return words;
 }
 
-ndisasm_result run_ndisasm(const ndisasm_request& request, scratch_file& spool,
-                           const std::function<bool(std::string_view)>& each_line)
+bool run_ndisasm(const ndisasm_request& request, const std::function<bool(std::string_view)>& each_line)
 {
     std::vector<std::string> words = ndisasm_arguments(request);
     std::vector<char*> argv;
@@ -116,7 +115,7 @@ ndisasm_result run_ndisasm(const ndisasm_request& request, scratch_file& spool,
 
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0)
-        return ndisasm_result::failed;
+        return false;
     // A larger pipe lets the child run ahead with fewer switches between
     // the two; where the system refuses, the default size serves.
     ::fcntl(fds[0], F_SETPIPE_SZ, 1 << 20);
@@ -130,28 +129,22 @@ ndisasm_result run_ndisasm(const ndisasm_request& request, scratch_file& spool,
     ::close(fds[1]);
     if (rc != 0) {
         child.pid = -1;
-        return ndisasm_result::failed;
+        return false;
     }
 
-    bool spool_full = false;
-    fd_lines lines(child.read_fd, [&](const char* data, size_t size) {
-        spool_full = !spool.write_all(data, size);
-        return !spool_full;
-    });
+    fd_lines lines(child.read_fd);
     for (;;) {
         std::string_view line;
         const fd_lines::result r = lines.next(line);
         if (r == fd_lines::result::end)
             break;
         // The guard closes the pipe and stops the child.
-        if (spool_full)
-            return ndisasm_result::spool_full;
         if (r == fd_lines::result::failed || !each_line(line))
-            return ndisasm_result::failed;
+            return false;
     }
     ::close(child.read_fd);
     child.read_fd = -1;
-    return child.wait() ? ndisasm_result::ran : ndisasm_result::failed;
+    return child.wait();
 }
 
 }  // namespace vx4list

@@ -9,7 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "scratch_file.h"
 
 namespace vx4list {
 
@@ -22,16 +21,10 @@ struct ndisasm_request {
 // The words of the command line for `request`.
 std::vector<std::string> ndisasm_arguments(const ndisasm_request& request);
 
-enum class ndisasm_result {
-    ran,         // to its end, exit status 0, every line taken
-    failed,      // not started, a failure status, killed, or a line refused
-    spool_full,  // its output could not be kept
-};
-
-// Runs ndisasm, copies everything it writes into `spool` and hands each of
-// its lines to `each_line`.  On any failure the child is stopped and waited
-// for.
-ndisasm_result run_ndisasm(const ndisasm_request& request, scratch_file& spool,
-                 const std::function<bool(std::string_view)>& each_line);
+// Runs ndisasm and hands each of its lines to `each_line`.  True when it
+// ran to its end with exit status 0 and every line was taken; false when
+// it could not be started, failed, was killed, or a line was refused (the
+// child is then stopped and waited for).
+bool run_ndisasm(const ndisasm_request& request, const std::function<bool(std::string_view)>& each_line);
 
 }  // namespace vx4list

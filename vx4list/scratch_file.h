@@ -1,6 +1,6 @@
 // Private temporary files in /tmp, created with mkostemp (mode 0600): the
-// spool of the disassembler's output, which has no name once created, and
-// the copy of a stretch that the disassembler reads by name, which is
+// spool of the first pass's statements, which has no name once created,
+// and the copy of a stretch that the disassembler reads by name, which is
 // removed when its owner goes.
 #pragma once
 

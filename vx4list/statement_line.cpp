@@ -69,18 +69,36 @@ std::string label_name(uint64_t address)
     return name;
 }
 
-void build_statement(std::string& line, std::string_view label, std::string_view mnemonic,
-                     std::string_view operands, uint64_t address, std::string_view bytes)
+size_t label_length(uint64_t address)
 {
+    size_t digits = 1;
+    while (address >>= 4)
+        ++digits;
+    return 1 + (digits < 5 ? 5 : digits);
+}
+
+void build_statement(std::string& line, std::string_view label, std::string_view mnemonic,
+                     std::string_view operands, uint64_t address, std::string_view bytes, size_t label_room)
+{
+    const size_t limit = max_line_length - label_room;
     build(line, label, mnemonic, operands, address, bytes);
-    if (line.size() <= max_line_length)
+    if (line.size() <= limit)
         return;
     build(line, label, mnemonic, operands, address, {});
-    if (line.size() <= max_line_length)
+    if (line.size() <= limit)
         return;
-    const size_t excess = line.size() - max_line_length;
+    const size_t excess = line.size() - limit;
     operands.remove_suffix(excess < operands.size() ? excess : operands.size());
     build(line, label, mnemonic, operands, address, {});
+}
+
+void add_label(std::string& out, std::string_view label, std::string_view unlabelled)
+{
+    // The unlabelled statement begins with two tabs up to the mnemonic.
+    out += label;
+    out += ':';
+    out += label.size() + 1 < 8 ? "\t\t" : "\t";
+    out += unlabelled.substr(unlabelled.size() >= 2 ? 2 : unlabelled.size());
 }
 
 }  // namespace vx4list

@@ -52,24 +52,22 @@ TEST(InstructionText, TranslatesEveryKindOfWord)
     };
     for (const text_case& c : cases) {
         std::string mnemonic, operands;
-        vx4list::translate_instruction(c.text, nullptr, "", mnemonic, operands);
+        vx4list::translate_instruction(c.text, nullptr, mnemonic, operands);
         EXPECT_EQ(mnemonic, c.mnemonic) << c.text;
         EXPECT_EQ(operands, c.operands) << c.text;
     }
 }
 
-TEST(InstructionText, BranchNumberBecomesTheLabel)
+TEST(InstructionText, TellsWhereTheBranchNumberStands)
 {
-    const char* text = "loop 0x100,ecx";
-    const std::optional<vx4list::branch_operand> branch = vx4list::find_branch(text);
-    ASSERT_TRUE(branch);
-    std::string mnemonic, operands;
-    vx4list::translate_instruction(text, &*branch, "L00100", mnemonic, operands);
-    EXPECT_EQ(mnemonic + "\t" + operands, "LOOP\tL00100,ECX");
-    const std::optional<vx4list::branch_operand> jump = vx4list::find_branch("jmp short 0x108");
-    ASSERT_TRUE(jump);
-    vx4list::translate_instruction("jmp short 0x108", &*jump, "L00108", mnemonic, operands);
-    EXPECT_EQ(mnemonic + "\t" + operands, "JMP\tShort L00108");
+    for (const char* text : {"loop 0x100,ecx", "jmp short 0x100", "o32 loop 0x100"}) {
+        const std::optional<vx4list::branch_operand> branch = vx4list::find_branch(text);
+        ASSERT_TRUE(branch) << text;
+        std::string mnemonic, operands;
+        vx4list::text_range number;
+        vx4list::translate_instruction(text, &*branch, mnemonic, operands, &number);
+        EXPECT_EQ(operands.substr(number.begin, number.end - number.begin), "100h") << text;
+    }
 }
 
 struct branch_case {

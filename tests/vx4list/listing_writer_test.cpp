@@ -5,9 +5,9 @@
 #include <cstdio>
 
 #include "branch_targets.h"
+#include "first_pass.h"
 #include "listing_writer.h"
 #include "statement_line.h"
-#include "target_scan.h"
 #include "tests/support/run_program.h"
 
 namespace {
@@ -46,18 +46,21 @@ struct listed {
 listed list(const std::vector<std::string>& lines, uint64_t first, uint64_t count)
 {
     vx4list::branch_targets targets;
-    vx4list::target_scan scan(targets, first, count);
+    std::string records;
+    vx4list::first_pass pass(targets, first, count, records);
     listed result;
     for (const std::string& l : lines)
-        if (!scan.add_line(l))
+        if (!pass.add_line(l))
             return result;
-    if (!scan.finish())
+    if (!pass.finish())
         return result;
     result.scanned = true;
     targets.freeze();
     vx4list::listing_writer writer(targets, result.text);
-    for (const std::string& l : lines)
-        EXPECT_TRUE(writer.add_line(l)) << l;
+    for (size_t at = 0, end; at < records.size(); at = end + 1) {
+        end = records.find('\n', at);
+        EXPECT_TRUE(writer.add_record(records.substr(at, end - at))) << records.substr(at, end - at);
+    }
     writer.finish();
     return result;
 }
@@ -147,15 +150,34 @@ TEST(ListingWriter, ContinuationLinesAddBytes)
 TEST(ListingWriter, LinesStayWithinTheCrossReferencersWindow)
 {
     // Many bytes lose their bytes column; an absurdly long text is cut,
-    // and the address comment always stays.
+    // leaving room for its label, and the address comment always stays.
     const std::string many(70, '2');
     const std::string wide = "mov ax," + std::string(300, 'a');
-    const listed l = list({line(0x100, many, "es nop"), line(0x100 + 35, "B80000", wide)}, 0x100, 38);
+    const listed l = list({line(0x100, many, "es nop"), line(0x123, "B80000", wide),
+                           line(0x126, "EBFB", "jmp short 0x123")},
+                          0x100, 40);
     ASSERT_TRUE(l.scanned);
-    EXPECT_EQ(l.text.substr(0, l.text.find('\n')), "\t\tES NOP\t\t\t\t;00100");
-    const std::string second = l.text.substr(l.text.find('\n') + 1);
-    EXPECT_EQ(second.size(), vx4list::max_line_length + 1);
-    EXPECT_TRUE(second.ends_with("\t;00123\n")) << second;
+    std::vector<std::string> lines;
+    for (size_t at = 0, end; at < l.text.size(); at = end + 1) {
+        end = l.text.find('\n', at);
+        lines.push_back(l.text.substr(at, end - at));
+    }
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "\t\tES NOP\t\t\t\t;00100");
+    EXPECT_EQ(lines[1].size(), vx4list::max_line_length);
+    EXPECT_TRUE(lines[1].starts_with("L00123:\t\tMOV\tAX,AAAA")) << lines[1];
+    EXPECT_TRUE(lines[1].ends_with("\t;00123")) << lines[1];
+}
+
+TEST(ListingWriter, SecondPassRefusesWhatIsNoRecord)
+{
+    vx4list::branch_targets targets;
+    targets.freeze();
+    std::string out;
+    vx4list::listing_writer writer(targets, out);
+    for (const char* bad : {"", "X100\tline", "S\tline", "SZZ\tline", "B100\tQ\tJMP", "D100\t1FF", "D100"})
+        EXPECT_FALSE(writer.add_record(bad)) << bad;
+    EXPECT_EQ(out, "");
 }
 
 TEST(ListingWriter, FirstPassRefusesLinesThatDoNotCoverTheStretch)
