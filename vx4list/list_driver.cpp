@@ -272,8 +272,8 @@ void write_listing(frame::tool_context& ctx, branch_targets& targets, scratch_fi
         const fd_lines::result r = lines.next(line);
         if (r == fd_lines::result::end)
             break;
-        // The spool was read once already: only a failing scratch disk
-        // makes it unreadable now.
+        // The first pass wrote every record: only a failing scratch disk
+        // makes one unreadable now.
         if (r == fd_lines::result::failed || !writer.add_record(line))
             frame::quit(ctx, frame::no_memory);
         if (block.size() >= block_size)
