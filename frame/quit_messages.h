@@ -13,6 +13,7 @@ extern const quit_messages vx4data_messages;
 extern const quit_messages vx4comp_messages;
 extern const quit_messages vx4xref_messages;
 extern const quit_messages vx4hdr_messages;
+extern const quit_messages vx4list_messages;
 
 inline constexpr const char short_error_prefix[] = "\nERROR: ";  // the data extractor's
 inline constexpr const char error_prefix[] = "\n\nERROR: ";

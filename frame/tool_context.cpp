@@ -153,6 +153,7 @@ void quit(tool_context& ctx, int16_t code, int16_t arg)
         switch (code) {
         case no_input:
         case not_exe:
+        case bad_header:
             text = format(message->format, ctx.inname.c_str());
             break;
         case no_output:

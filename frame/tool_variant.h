@@ -17,8 +17,10 @@ enum quit_code : int16_t {
     not_exe = 7,
     write_failed = 8,
     name_too_long = 9,
+    no_disassembler = 10,  // the disassembler cannot be started, or failed
+    bad_header = 11,       // an MZ header that claims more bytes than the file has
 };
-inline constexpr int quit_code_count = 10;
+inline constexpr int quit_code_count = 12;
 
 // One numbered message: a printf format with at most one placeholder, and
 // the stream it goes to.  A null format marks a code the tool never raises.

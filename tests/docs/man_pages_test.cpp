@@ -30,6 +30,7 @@ const page_row pages[] = {
     {"vx4xref", "vx4xref/vx4xref.1"},
     {"vx4hdr", "vx4hdr/vx4hdr.1"},
     {"vx4calc", "vx4calc/vx4calc.1"},
+    {"vx4list", "vx4list/vx4list.1"},
 };
 
 const std::vector<std::string> layout = {"NAME",      "SYNOPSIS",    "DESCRIPTION", "OPTIONS", "FILES",

@@ -1,0 +1,159 @@
+// Reading listings and reports back, for checks on what vx4list wrote.
+#include "list_fixtures.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <sstream>
+
+namespace list_test {
+
+namespace {
+
+std::vector<std::string> lines_of(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+bool is_label(const std::string& word)
+{
+    if (word.size() < 6 || word[0] != 'L')
+        return false;
+    for (size_t i = 1; i < word.size(); ++i)
+        if (!std::isxdigit(static_cast<unsigned char>(word[i])) || std::islower(static_cast<unsigned char>(word[i])))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+std::vector<statement> statements(const std::string& listing)
+{
+    std::vector<statement> result;
+    bool procedure = false;
+    for (const std::string& line : lines_of(listing)) {
+        if (line == ";Procedure") {
+            procedure = true;
+            continue;
+        }
+        if (line.starts_with(";"))
+            continue;
+        statement s;
+        s.line = line;
+        s.after_procedure = procedure;
+        procedure = false;
+        const size_t semicolon = line.rfind('\t');
+        std::string code = line.substr(0, semicolon);
+        std::string comment = line.substr(semicolon + 1);
+        if (comment.starts_with(";")) {
+            const size_t space = comment.find(' ');
+            s.address = static_cast<uint32_t>(std::stoul(comment.substr(1, space - 1), nullptr, 16));
+            if (space != std::string::npos)
+                s.bytes = comment.substr(space + 1);
+        }
+        while (!code.empty() && code.back() == '\t')
+            code.pop_back();
+        const size_t tab = code.find('\t');
+        s.label = code.substr(0, tab);
+        if (s.label.ends_with(":"))
+            s.label.pop_back();
+        size_t at = code.find_first_not_of('\t', tab);
+        const size_t next = code.find('\t', at);
+        s.mnemonic = code.substr(at, next == std::string::npos ? std::string::npos : next - at);
+        if (next != std::string::npos)
+            s.operands = code.substr(next + 1);
+        result.push_back(s);
+    }
+    return result;
+}
+
+std::map<std::string, std::vector<uint32_t>> label_uses(const std::string& listing)
+{
+    std::map<std::string, std::vector<uint32_t>> uses;
+    for (const statement& s : statements(listing)) {
+        if (!s.label.empty())
+            uses[s.label].push_back(s.address);
+        std::string word;
+        for (char c : s.operands + ",") {
+            if (std::isalnum(static_cast<unsigned char>(c))) {
+                word += c;
+                continue;
+            }
+            if (is_label(word))
+                uses[word].push_back(s.address);
+            word.clear();
+        }
+    }
+    return uses;
+}
+
+std::map<std::string, std::vector<uint32_t>> report_labels(const std::string& report)
+{
+    std::map<std::string, std::vector<uint32_t>> rows;
+    std::vector<uint32_t>* current = nullptr;
+    for (const std::string& line : lines_of(report)) {
+        std::istringstream words(line);
+        std::string first;
+        words >> first;
+        if (line.empty() || line[0] == '\f' || line.find("Cross-Reference :") != std::string::npos) {
+            continue;
+        }
+        if (line[0] != ' ') {
+            current = is_label(first) ? &rows[first] : nullptr;
+        } else if (current) {
+            current->push_back(static_cast<uint32_t>(std::stoul(first, nullptr, 16)));
+        }
+        if (current)
+            for (std::string address; words >> address;)
+                current->push_back(static_cast<uint32_t>(std::stoul(address, nullptr, 16)));
+    }
+    return rows;
+}
+
+bool only_progress_and_end(const std::string& out, const std::string& outname)
+{
+    const std::string end = "\n\nWriting to File: " + outname + "\n";
+    if (!out.ends_with(end))
+        return false;
+    std::string progress = out.substr(0, out.size() - end.size());
+    // A statement that spans a multiple of 100 lines can skip its progress line.
+    for (unsigned line = 100; !progress.empty() && line <= 100000000; line += 100) {
+        char text[32];
+        std::snprintf(text, sizeof text, "\nLINE: %8u", line);
+        if (progress.starts_with(text))
+            progress.erase(0, std::strlen(text));
+    }
+    return progress.empty();
+}
+
+std::vector<std::pair<uint32_t, uint32_t>> ndisasm_instructions(const std::string& file, const std::string& options)
+{
+    std::vector<std::pair<uint32_t, uint32_t>> result;
+    const std::string command = "ndisasm -b 16 " + options + " '" + file + "'";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    if (!pipe)
+        return result;
+    std::string text;
+    char buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, pipe.get())) > 0;)
+        text.append(buf, n);
+    for (const std::string& line : lines_of(text)) {
+        std::istringstream words(line);
+        std::string first, bytes;
+        words >> first;
+        if (first.starts_with("-")) {
+            result.back().second += static_cast<uint32_t>((first.size() - 1) / 2);
+            continue;
+        }
+        words >> bytes;
+        result.emplace_back(static_cast<uint32_t>(std::stoul(first, nullptr, 16)),
+                            static_cast<uint32_t>(bytes.size() / 2));
+    }
+    return result;
+}
+
+}  // namespace list_test

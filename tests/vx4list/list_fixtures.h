@@ -1,0 +1,70 @@
+// Shared texts and helpers of the listing program's tests: its opening
+// lines and usage text, the statements of a listing, and the label rows of
+// a cross-reference report.
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace list_test {
+
+inline const std::string banner = "\nVX486 Disassembler Utilities\nVX4LIST Ver 1.0 - Disassembly Listing Program\n";
+inline const std::string err_prefix = "\n\nERROR: ";
+inline const std::string usage =
+    " \n"
+    "COMMAND LINE:  vx4list filename[.EXE|.COM] [-argument -argument...]\n"
+    " \n"
+    "Arguments:\n"
+    "     -B<hex#>      Beginning Address to list (including code origin).\n"
+    "     -E<hex#>      Ending Address to list (including code origin).\n"
+    "     -HP<hex#>     CODE ORIGIN (default: 0 for an MZ file, else 100h).\n"
+    "     -O<filename>  Output File: filename.DIS.\n"
+    "                   (Output File MUST NOT exist).\n";
+inline const std::string no_ndisasm = "Can't run ndisasm (install the Debian package nasm)\n";
+
+inline bool on_path(const std::string& program)
+{
+    return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// The three comment lines a listing begins with.
+inline std::string heading(const std::string& title)
+{
+    const std::string rule = ";" + std::string(71, '-') + "\n";
+    return rule + ";- " + title + "\n" + rule;
+}
+
+// One statement of a listing, cut at its tabs and its address comment.
+struct statement {
+    std::string label;     // without its colon
+    std::string mnemonic;
+    std::string operands;
+    uint32_t address = 0;
+    std::string bytes;
+    bool after_procedure = false;  // a ";Procedure" line stands before it
+    std::string line;
+};
+
+// Every statement of `listing`; comment lines only mark the one after them.
+std::vector<statement> statements(const std::string& listing);
+
+// Every use of every label L..... in `listing` (the label field and the
+// operands), each with the address of its statement, in listing order.
+std::map<std::string, std::vector<uint32_t>> label_uses(const std::string& listing);
+
+// The rows of a cross-reference report whose name is a label L.....: the
+// addresses listed, continuation lines included.
+std::map<std::string, std::vector<uint32_t>> report_labels(const std::string& report);
+
+// Whether the cross-referencer's console output holds nothing but its
+// progress lines and its closing "Writing to File" line.
+bool only_progress_and_end(const std::string& out, const std::string& outname);
+
+// The address and the byte count of every instruction as ndisasm itself
+// lists `file` with `options` (run through the shell: test inputs only).
+std::vector<std::pair<uint32_t, uint32_t>> ndisasm_instructions(const std::string& file, const std::string& options);
+
+}  // namespace list_test
