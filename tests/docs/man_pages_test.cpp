@@ -14,6 +14,8 @@
 
 #include "tests/support/run_program.h"
 
+using test_support::lines_of;
+
 namespace {
 
 struct page_row {
@@ -64,15 +66,6 @@ command_result run_groff(const std::string& options, const std::string& page)
     const int status = pclose(pipe);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
-}
-
-std::vector<std::string> lines_of(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
 }
 
 // The option words of a usage text: the word that begins each of its

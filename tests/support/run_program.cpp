@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <poll.h>
 #include <signal.h>
 #include <stdexcept>
@@ -171,6 +172,15 @@ program_run run_program(const std::string& program, const std::vector<std::strin
             run.files[fs::relative(entry.path(), dir).string()] = read_file(entry.path());
     fs::remove_all(dir);
     return run;
+}
+
+std::vector<std::string> lines_of(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
 }
 
 std::string visible(const std::string& bytes)

@@ -51,4 +51,7 @@ inline program_run run_program(const std::string& program, const std::vector<std
 // Text of a byte string with non-printing bytes escaped, for readable diffs.
 std::string visible(const std::string& bytes);
 
+// The lines of a text, without their line ends.
+std::vector<std::string> lines_of(const std::string& text);
+
 }  // namespace test_support

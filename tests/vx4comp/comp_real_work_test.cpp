@@ -9,6 +9,8 @@
 #include "comp_fixtures.h"
 #include "frame/tool_context.h"
 
+using test_support::lines_of;
+
 using comp_test::compare_report;
 using comp_test::heading;
 using test_support::visible;
@@ -21,15 +23,6 @@ std::string sample(const std::string& name)
     std::ostringstream s;
     s << f.rdbuf();
     return s.str();
-}
-
-std::vector<std::string> lines_of(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
 }
 
 TEST(CompRealWork, IdenticalCopyHasNoRows)

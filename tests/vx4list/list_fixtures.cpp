@@ -6,18 +6,13 @@
 #include <memory>
 #include <sstream>
 
+#include "tests/support/run_program.h"
+
+using test_support::lines_of;
+
 namespace list_test {
 
 namespace {
-
-std::vector<std::string> lines_of(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
 
 bool is_label(const std::string& word)
 {
