@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "private_spooler.h"
+#include "tests/support/named_case.h"
 #include "tests/support/run_program.h"
 
 using namespace std::chrono_literals;
@@ -52,8 +53,7 @@ std::string long_listing()
 // The cross-reference's page heading names its output: the file, or PRINTER.
 std::string heading_name(const std::string& name) { return " : " + name + std::string(32 - name.size(), ' '); }
 
-struct print_case {
-    std::string name;
+struct print_case : test_support::named_case {
     std::string program;
     file_map files;
     std::vector<std::string> print_args;  // the report to the printer
@@ -63,9 +63,7 @@ struct print_case {
     std::string heading_file = {};        // the cross-reference's heading name in the file
 };
 
-void PrintTo(const print_case& c, std::ostream* os) { *os << c.name; }
-
-class PrintThroughSpooler : public ::testing::TestWithParam<print_case> {
+class PrintThroughSpooler : public test_support::case_table<print_case> {
 protected:
     static void SetUpTestSuite() { spooler = std::make_unique<printing_test::private_spooler>(); }
     static void TearDownTestSuite() { spooler.reset(); }
@@ -115,6 +113,6 @@ INSTANTIATE_TEST_SUITE_P(
                    {"greet.com", "new.com", "-P"}, {"greet.com", "new.com", "-Oreport"}, "REPORT.CMP", "\t"},
         print_case{"vx4xref", "vx4xref", {{"GREET.DIS", long_listing()}}, {"greet", "-PRN"}, {"greet"},
                    "GREET.XRF", "\f", "GREET.XRF"}),
-    [](const ::testing::TestParamInfo<print_case>& info) { return info.param.name; });
+    test_support::case_name);
 
 }  // namespace

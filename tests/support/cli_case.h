@@ -5,16 +5,15 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 #include <vector>
 
+#include "named_case.h"
 #include "run_program.h"
 
 namespace test_support {
 
-struct cli_case {
-    const char* name;  // letters, digits and underscores: the test's name
+struct cli_case : named_case {
     std::vector<std::string> args;
     file_map files;
     std::string out;  // after `out_before` of expect_cli_case
@@ -22,11 +21,6 @@ struct cli_case {
     int status;
     file_map files_after;  // files written, or changed from what was put there
 };
-
-inline void PrintTo(const cli_case& c, std::ostream* os) { *os << c.name; }
-
-// For INSTANTIATE_TEST_SUITE_P: each row shows under its own name.
-inline std::string cli_case_name(const testing::TestParamInfo<cli_case>& info) { return info.param.name; }
 
 // "$DIR" in an argument stands for the scratch directory; in an expected
 // text, for that directory as the programs show it: upper-cased.

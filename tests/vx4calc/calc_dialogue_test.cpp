@@ -5,6 +5,7 @@
 
 #include "calc_transcript.h"
 #include "dialogue.h"
+#include "tests/support/named_case.h"
 #include "tests/support/run_program.h"
 
 namespace {
@@ -16,14 +17,10 @@ const std::string& P = line_prompt;
 const std::string& S = seg_prompt;
 const std::string& R = key_prompt;
 
-struct dialogue_case {
-    const char* name;
+struct dialogue_case : test_support::named_case {
     std::string input;
     std::string after_start;  // the transcript after the opening lines and the initial 0
 };
-
-// ctest shows a case by its name rather than by its bytes.
-void PrintTo(const dialogue_case& c, std::ostream* os) { *os << c.name; }
 
 std::string bytes(const char* text, std::size_t size) { return std::string(text, size); }
 
@@ -114,7 +111,7 @@ const dialogue_case dialogue_cases[] = {
     {"key_entry_m_returns_to_whole_lines", "M\nm3+4\n", P + shown("0") + R + "m\n" + shown("0") + P + shown("7") + P},
 };
 
-class calc_dialogue : public testing::TestWithParam<dialogue_case> {};
+using calc_dialogue = test_support::case_table<dialogue_case>;
 
 TEST_P(calc_dialogue, transcript)
 {
@@ -126,7 +123,7 @@ TEST_P(calc_dialogue, transcript)
 }
 
 INSTANTIATE_TEST_SUITE_P(pipe, calc_dialogue, testing::ValuesIn(dialogue_cases),
-                         [](const testing::TestParamInfo<dialogue_case>& info) { return info.param.name; });
+                         test_support::case_name);
 
 TEST(calc_start, question_mark_argument_shows_help_before_the_first_prompt)
 {

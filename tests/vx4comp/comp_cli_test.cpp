@@ -27,7 +27,7 @@ const std::string same_report = title + file_lines("A.COM", "B.COM");
 
 using test_support::cli_case;
 
-class CompCommandLine : public ::testing::TestWithParam<cli_case> {};
+using CompCommandLine = test_support::case_table<cli_case>;
 
 TEST_P(CompCommandLine, GivesExactStreamsStatusAndFiles)
 {
@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "", 0, {}},
         cli_case{"other_long_word", {"--versions"}, {}, comp_test::usage, "", 1, {}},
         cli_case{"help_second_keeps_its_rule", {"a.com", "--help"}, two_files, comp_test::usage, "", 1, {}}),
-    test_support::cli_case_name);
+    test_support::case_name);
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, CompCommandLine,
@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "Can't open input file: Y.COM\n", 1, {}},
         cli_case{"directory_is_no_input", {"a.com", "sub"}, {{"A.COM", "x"}, {"sub/keep", ""}},
                  "\nFile1: A.COM\n", "Can't open input file: SUB\n", 1, {}}),
-    test_support::cli_case_name);
+    test_support::case_name);
 
 // Options are read from the last word back; the third word is option 1 and
 // a repeat is reported at the earlier of the two words.
@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
         cli_case{"right_option_took_effect", {"a", "b", "-Z", "-Oout"}, {}, "", bad_argument(1), 1,
                  {{"OUT.CMP", ""}}},
         cli_case{"bad_option_before_missing_input", {"x", "y", "-Z"}, {}, "", bad_argument(1), 1, {}}),
-    test_support::cli_case_name);
+    test_support::case_name);
 
 INSTANTIATE_TEST_SUITE_P(
     Output, CompCommandLine,
@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
                  1, {{"A.CMP", title}}},
         cli_case{"output_name_too_long", {"a.com", "b.com", "-O" + std::string(76, 'n')}, two_files, "",
                  err_prefix + "Name too long (79 characters at most): " + std::string(76, 'N') + ".CMP\n", 1, {}}),
-    test_support::cli_case_name);
+    test_support::case_name);
 
 // A word with a second '/' is an absolute path, not an option: both file
 // names may be given so, and are upper-cased and found part by part.

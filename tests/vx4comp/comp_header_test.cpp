@@ -8,6 +8,7 @@
 #include "comp_driver.h"
 #include "comp_fixtures.h"
 #include "tests/support/mz_builder.h"
+#include "tests/support/named_case.h"
 #include "tests/support/scratch_dir.h"
 
 using comp_test::compare_report;
@@ -34,17 +35,14 @@ std::string changed(std::string s, size_t at, char c)
 // Differs from `image` at position 5 ('a' to 'b', size 1).
 const std::string image_b = changed(image, 5, 'b');
 
-struct header_case {
-    const char* name;
+struct header_case : test_support::named_case {
     std::string file1;
     std::string file2;
     std::vector<std::string> options;
     std::string report;
 };
 
-void PrintTo(const header_case& c, std::ostream* os) { *os << c.name; }
-
-class CompHeaders : public ::testing::TestWithParam<header_case> {};
+using CompHeaders = test_support::case_table<header_case>;
 
 TEST_P(CompHeaders, CompareWhatFollowsTheHeader)
 {
@@ -71,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         header_case{"both_mz_with_e", exe(2, image, 0x1234), exe(2, image_b, 0x1235), {"-E"},
                     heading + "   12h    4   34h    35h    5      12h    1      01h\n"},
         header_case{"both_mz_without_e", exe(2, image, 0x1234), exe(2, image, 0x1235), {}, ""}),
-    [](const ::testing::TestParamInfo<header_case>& i) { return std::string(i.param.name); });
+    test_support::case_name);
 
 // "MZ" followed by fewer bytes than the header-size field needs, or a header
 // larger than the file: nothing of that file is compared, and nothing
@@ -91,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
         // are all there.
         header_case{"damaged_with_e", too_large, good_header, {"-E"},
                     heading + "    8h    @   40h    02h            8h    62     3Eh\n"}),
-    [](const ::testing::TestParamInfo<header_case>& i) { return std::string(i.param.name); });
+    test_support::case_name);
 
 // Any pair of files gives a report and exit status 0: random MZ headers,
 // sizes and contents, compared in-process (the sanitizer build runs this).

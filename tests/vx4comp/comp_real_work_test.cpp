@@ -8,6 +8,7 @@
 
 #include "comp_fixtures.h"
 #include "frame/tool_context.h"
+#include "tests/support/named_case.h"
 
 using test_support::lines_of;
 
@@ -34,17 +35,14 @@ TEST(CompRealWork, IdenticalCopyHasNoRows)
     }
 }
 
-struct change_case {
-    const char* name;
+struct change_case : test_support::named_case {
     const char* sample;
     size_t place;      // file offset of the change
     uint32_t address;  // the address of that offset in the report
     bool insert;       // bytes inserted in file 2, else dropped from it
 };
 
-void PrintTo(const change_case& c, std::ostream* os) { *os << c.name; }
-
-class CompRebuiltCopy : public ::testing::TestWithParam<change_case> {};
+using CompRebuiltCopy = test_support::case_table<change_case>;
 
 // The rows begin at the place of the change; after the five differing
 // pairs come k rows for the k bytes that the longer file holds in excess:
@@ -96,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
         change_case{"exe_dropped", "greet.exe", 0x8D, 0x5D, false},
         change_case{"com_inserted", "greet.com", 0x10, 0x110, true},
         change_case{"com_dropped", "greet.com", 0x10, 0x110, false}),
-    [](const ::testing::TestParamInfo<change_case>& i) { return std::string(i.param.name); });
+    test_support::case_name);
 
 // The data moved up by two bytes: each of the four data addresses in the
 // code grows by 2, and one row tells it.

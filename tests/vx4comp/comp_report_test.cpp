@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "comp_fixtures.h"
+#include "tests/support/named_case.h"
 
 using comp_test::compare_report;
 using comp_test::heading;
@@ -13,17 +14,14 @@ namespace {
 
 using namespace std::string_literals;
 
-struct report_case {
-    const char* name;
+struct report_case : test_support::named_case {
     std::string file1;
     std::string file2;
     std::vector<std::string> options;
     std::string report;  // after the file-name lines
 };
 
-void PrintTo(const report_case& c, std::ostream* os) { *os << c.name; }
-
-class CompReport : public ::testing::TestWithParam<report_case> {};
+using CompReport = test_support::case_table<report_case>;
 
 TEST_P(CompReport, ListsExactlyTheseRows)
 {
@@ -54,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "  103h        1Fh    00h          103h    31     1Fh\n"},
         report_case{"address_beyond_five_digits", "ABCDEFGH", "ABCDEFGX", {"-HPFFFFF"},
                     heading + "100006h    H   48h    58h    X   100006h    16     10h\n"}),
-    [](const ::testing::TestParamInfo<report_case>& i) { return std::string(i.param.name); });
+    test_support::case_name);
 
 INSTANTIATE_TEST_SUITE_P(
     Resync, CompReport,
@@ -99,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "                     59h    Y     105h\n"
                         "                     5Ah    Z     106h\n"
                         "\n"}),
-    [](const ::testing::TestParamInfo<report_case>& i) { return std::string(i.param.name); });
+    test_support::case_name);
 
 INSTANTIATE_TEST_SUITE_P(
     Lengths, CompReport,
@@ -112,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
         report_case{"file2_ahead_runs_out", "ABCDEFGH", "ZZABCDEF", {"-2102"}, ""},
         // Lengths are those of the files, not what is left after the starts.
         report_case{"file1_runs_out_but_is_longer", "XXXXABCD", "ABCDEF", {"-1104"}, ""}),
-    [](const ::testing::TestParamInfo<report_case>& i) { return std::string(i.param.name); });
+    test_support::case_name);
 
 // Differences at positions 2 (size 1) and 7 (size 2).
 const std::string twelve_a = "AAXAAAAXAAAA";
@@ -146,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
         report_case{"each_file_its_own_start", "ABCDEFGH", "xABCDEFGH", {"-2101"}, ""},
         // A start past the end: file 1 has nothing, file 2 is longer.
         report_case{"start_past_the_end", "ABCDEFGH", "ABCDEFGHI", {"-1200"}, "File1 shorter than File2\n"}),
-    [](const ::testing::TestParamInfo<report_case>& i) { return std::string(i.param.name); });
+    test_support::case_name);
 
 TEST(CompTabs, RowsAreCompressedAtTheTabSpacing)
 {

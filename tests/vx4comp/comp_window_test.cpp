@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "comp_fixtures.h"
+#include "tests/support/named_case.h"
 
 using comp_test::compare_report;
 using comp_test::heading;
@@ -62,15 +63,12 @@ std::string with_changes(const std::string& s)
     return t;
 }
 
-struct start_case {
-    const char* name;
+struct start_case : test_support::named_case {
     std::vector<std::string> options;
     std::string rows;
 };
 
-void PrintTo(const start_case& c, std::ostream* os) { *os << c.name; }
-
-class CompWindowStart : public ::testing::TestWithParam<start_case> {};
+using CompWindowStart = test_support::case_table<start_case>;
 
 TEST_P(CompWindowStart, FirstByteComparedIsTheByteAtTheStart)
 {
@@ -96,6 +94,6 @@ INSTANTIATE_TEST_SUITE_P(
         start_case{"at_a_rebased_window_edge", {"-17FFF", "-27FFF"}, row_7fff + row_bfff + row_10005},
         start_case{"inside_a_rebased_window", {"-14005", "-24005"}, row_7fff + row_bfff + row_10005},
         start_case{"one_file_rebased", {"-1BFFF", "-2BFFF"}, row_bfff + row_10005}),
-    [](const ::testing::TestParamInfo<start_case>& i) { return std::string(i.param.name); });
+    test_support::case_name);
 
 }  // namespace

@@ -27,7 +27,7 @@ const std::string prog_at_0 = framed_tabs("\tDB\t\"AB\"\t\t\t;00000\t\n");
 
 using test_support::cli_case;
 
-class DataCommandLine : public ::testing::TestWithParam<cli_case> {};
+using DataCommandLine = test_support::case_table<cli_case>;
 
 TEST_P(DataCommandLine, GivesExactStreamsStatusAndFiles)
 {
@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {}},
         cli_case{"absolute_path_is_a_name", {"/nonexistent/prog.bin"}, {},
                  "Can't open input file: /NONEXISTENT/PROG.BIN.\n", "", 1, {}}),
-    test_support::cli_case_name);
+    test_support::case_name);
 
 INSTANTIATE_TEST_SUITE_P(
     Errors, DataCommandLine,
@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
                  err_prefix + "Output file already exists: OUT.DAT\n", 1, {}},
         cli_case{"output_cannot_be_created", {"prog.bin", "-Onodir/x"}, with_prog,
                  "Can't open output file: NODIR/X.DAT.\n", err_prefix, 1, {}}),
-    test_support::cli_case_name);
+    test_support::case_name);
 
 INSTANTIATE_TEST_SUITE_P(
     Options, DataCommandLine,
@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"X.DAT", prog_listing}}},
         cli_case{"mode_digit_stays_on_console", {"prog.bin", "-A2", "-T0"}, with_prog,
                  framed(dw("4241h", "00100", "4142", "AB")), "", 0, {}}),
-    test_support::cli_case_name);
+    test_support::case_name);
 
 INSTANTIATE_TEST_SUITE_P(
     CommandFile, DataCommandLine,
@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
         cli_case{"named_file_missing", {"prog.bin", "-Icfg/set"}, with_prog,
                  "Can't open input file: CFG/SET.ARG.\n", "", 1, {}},
         cli_case{"double_dot_stays", {"a..b"}, {{"A..B", prog}, {"A..B.ARG", "-HP0\n"}}, prog_at_0, "", 0, {}}),
-    test_support::cli_case_name);
+    test_support::case_name);
 
 const std::string fake_lpr = "#!/bin/sh\ncat > printed.txt\n";
 

@@ -3,22 +3,20 @@
 #include <gtest/gtest.h>
 
 #include "data_fixtures.h"
+#include "tests/support/named_case.h"
 
 using namespace data_test;
 using test_support::visible;
 
 namespace {
 
-struct filter_case {
-    const char* name;
+struct filter_case : test_support::named_case {
     std::string bytes;
     std::vector<std::string> args;
     std::string body;
 };
 
-void PrintTo(const filter_case& c, std::ostream* os) { *os << c.name; }
-
-class DataFilter : public ::testing::TestWithParam<filter_case> {};
+using DataFilter = test_support::case_table<filter_case>;
 
 TEST_P(DataFilter, ListsProbableDataOnly)
 {
@@ -85,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "\n" + dw("0207h", "00105", "0702", "__") + dw("0307h", "00107", "0703", "__") +
                         dw("0407h", "00109", "0704", "__") + dw("0507h", "0010B", "0705", "__") +
                         dw("0007h", "0010D", "0700", "__")}),
-    [](const testing::TestParamInfo<filter_case>& i) { return std::string(i.param.name); });
+    test_support::case_name);
 
 // A long stretch without letters before a text: the look-ahead from each
 // turn comes to the same letter, and the listing is as for a short one.

@@ -4,22 +4,20 @@
 
 #include "data_fixtures.h"
 #include "tests/support/mz_builder.h"
+#include "tests/support/named_case.h"
 
 using namespace data_test;
 using test_support::visible;
 
 namespace {
 
-struct listing_case {
-    const char* name;
+struct listing_case : test_support::named_case {
     std::string bytes;
     std::vector<std::string> args;
     std::string body;
 };
 
-void PrintTo(const listing_case& c, std::ostream* os) { *os << c.name; }
-
-class DataListing : public ::testing::TestWithParam<listing_case> {};
+using DataListing = test_support::case_table<listing_case>;
 
 TEST_P(DataListing, WritesTheItemLines)
 {
@@ -107,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
                      dw("0000h", "00100", "0000", "__") + dw("0000h", "00102", "0000", "__") +
                          dw("0000h", "00104", "0000", "__") + dw("0000h", "00106", "0000", "__") +
                          dw("0000h", "00108", "0000", "__")}),
-    [](const testing::TestParamInfo<listing_case>& i) { return std::string(i.param.name); });
+    test_support::case_name);
 
 INSTANTIATE_TEST_SUITE_P(
     Labels, DataListing,
@@ -151,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
                      db(quoted("EFGH"), "00104")},
         listing_case{"end_past_image_runs_to_image_end", "ABCD", {"-B101", "-E200"}, db(quoted("BCD"), "00101")},
         listing_case{"begin_past_image_starts_at_0", "ABCD", {"-B200"}, db(quoted("ABCD"), "00100")}),
-    [](const testing::TestParamInfo<listing_case>& i) { return std::string(i.param.name); });
+    test_support::case_name);
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, DataListing,
@@ -177,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
                      dw("Offset X01234", "00100", "3412", "4_") + dw("Offset X0A678", "00102", "78A6", "x_") +
                          db("01h", "00104")},
         listing_case{"mode_digit_out_of_range_ignored", "ABC", {"-A5"}, db(quoted("ABC"), "00100")}),
-    [](const testing::TestParamInfo<listing_case>& i) { return std::string(i.param.name); });
+    test_support::case_name);
 
 TEST(DataListing, DataSegmentAndBaseSegmentInComments)
 {

@@ -11,6 +11,7 @@
 
 #include "data_fixtures.h"
 #include "tests/support/mz_builder.h"
+#include "tests/support/named_case.h"
 #include "tests/support/scratch_dir.h"
 
 using test_support::visible;
@@ -117,17 +118,14 @@ std::string nasm_source(const std::string& listing, uint32_t origin)
     return source + body;
 }
 
-struct trip_case {
-    const char* name;
+struct trip_case : test_support::named_case {
     std::string file;
     std::vector<std::string> args;
     uint32_t from, to;  // the region in file offsets
     uint32_t org;       // the user's address of its first byte
 };
 
-void PrintTo(const trip_case& c, std::ostream* os) { *os << c.name; }
-
-class DataRoundTrip : public ::testing::TestWithParam<trip_case> {};
+using DataRoundTrip = test_support::case_table<trip_case>;
 
 TEST_P(DataRoundTrip, AssemblesToTheRegionsBytes)
 {
@@ -197,6 +195,6 @@ INSTANTIATE_TEST_SUITE_P(
                   64 + 9000, 0},
         trip_case{"mz_origin_after_labels", mz_prog, with(labels(0x0, 0x2000, 97), {"-HP100", "-A1"}), 64,
                   64 + 9000, 0x100}),
-    [](const testing::TestParamInfo<trip_case>& i) { return std::string(i.param.name); });
+    test_support::case_name);
 
 }  // namespace

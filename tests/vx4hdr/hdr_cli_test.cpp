@@ -17,7 +17,7 @@ const std::string err_prefix = "\n\nERROR: ";
 
 using test_support::cli_case;
 
-class HdrCommandLine : public ::testing::TestWithParam<cli_case> {};
+using HdrCommandLine = test_support::case_table<cli_case>;
 
 TEST_P(HdrCommandLine, GivesExactStreamsStatusAndFiles)
 {
@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
         cli_case{"output_name_too_long", {"prog", "-O" + std::string(77, 'b')}, {{"PROG.EXE", prog}}, "",
                  err_prefix + "Name too long (79 characters at most): " + std::string(77, 'B') + ".HDR\n",
                  1, {}}),
-    test_support::cli_case_name);
+    test_support::case_name);
 
 TEST(HdrInputName, ExtensionIsForcedAndParentDotsStay)
 {

@@ -21,7 +21,7 @@ using list_test::heading;
 
 namespace {
 
-class ListCommandLine : public ::testing::TestWithParam<cli_case> {};
+using ListCommandLine = test_support::case_table<cli_case>;
 
 TEST_P(ListCommandLine, GivesExactStreamsStatusAndFiles)
 {
@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {{"sub/PROG.COM", com_bytes}, {"out/keep", ""}}, "SUB/PROG.COM", "out/PART.DIS"),
         nothing("default_output_in_current_directory", {"sub/prog.com", "-e0"}, {{"sub/prog.com", com_bytes}},
                 "SUB/PROG.COM", "PROG.DIS")),
-    test_support::cli_case_name);
+    test_support::case_name);
 
 // A directory of its own on PATH with `script` as ndisasm in it.
 test_support::run_setup with_fake_ndisasm(const std::string& script, const file_map& files = prog)

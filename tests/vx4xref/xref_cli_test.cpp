@@ -22,7 +22,7 @@ const std::string tabbed_report = "START\t\t   00100\n";  // the same with tab s
 
 using test_support::cli_case;
 
-class XrefCommandLine : public ::testing::TestWithParam<cli_case> {};
+using XrefCommandLine = test_support::case_table<cli_case>;
 
 TEST_P(XrefCommandLine, GivesExactStreamsStatusAndFiles)
 {
@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
              "out/LIST.XRF"),
         good("accepted_options", {"prog", "-A", "-L", "-N", "-B0", "-E0", "-C1", "-T"}, prog, "PROG.XRF",
              "PROG.XRF", report)),
-    test_support::cli_case_name);
+    test_support::case_name);
 
 const std::string fake_lpr = "#!/bin/sh\ncat > printed.txt\n";
 

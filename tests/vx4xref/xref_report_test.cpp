@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "xref_fixtures.h"
+#include "tests/support/named_case.h"
 
 using test_support::visible;
 using xref_test::heading;
@@ -125,15 +126,12 @@ TEST(XrefPages, HeadingNamesTheOutputAndPagesCountOn)
               "Vornex 486 (TM) - Cross-Reference : A_REPORT_NAME_OF_THIRTY_THREE_CH.XRFPage   1\n\n");
 }
 
-struct tab_case {
-    const char* name;
+struct tab_case : test_support::named_case {
     std::vector<std::string> options;
     std::string entry;
 };
 
-void PrintTo(const tab_case& c, std::ostream* os) { *os << c.name; }
-
-class XrefTabs : public ::testing::TestWithParam<tab_case> {};
+using XrefTabs = test_support::case_table<tab_case>;
 
 TEST_P(XrefTabs, CompressEntriesButNotHeadings)
 {
@@ -152,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                       tab_case{"bare_switches_off", {"-T"}, untabbed},
                       tab_case{"two_digits_switch_off", {"-T10"}, untabbed},
                       tab_case{"letter_keeps_eight", {"-TX"}, "LOOP1\t\t   00010  00011  00012\n"}),
-    [](const ::testing::TestParamInfo<tab_case>& i) { return std::string(i.param.name); });
+    test_support::case_name);
 
 TEST(XrefOrder, ThousandsOfAscendingLabels)
 {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "xref_fixtures.h"
+#include "tests/support/named_case.h"
 
 using test_support::visible;
 using xref_test::heading;
@@ -14,16 +15,13 @@ namespace {
 
 using namespace std::string_literals;
 
-struct scan_case {
-    const char* name;
+struct scan_case : test_support::named_case {
     std::string listing;
     std::vector<std::string> options;
     std::string entries;  // the report after its heading
 };
 
-void PrintTo(const scan_case& c, std::ostream* os) { *os << c.name; }
-
-class XrefScan : public ::testing::TestWithParam<scan_case> {};
+using XrefScan = test_support::case_table<scan_case>;
 
 TEST_P(XrefScan, RecordsExactlyTheseEntries)
 {
@@ -141,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
         scan_case{"zero_byte_ends_the_line_text",
                   "LABEL1:\tNOP\t;00010\0LABEL2:\tNOP\t;00020\nLABEL3:\tNOP\t;00030\n"s, {},
                   row("LABEL1", {0x10}) + row("LABEL3", {0x30})}),
-    [](const ::testing::TestParamInfo<scan_case>& info) { return std::string(info.param.name); });
+    test_support::case_name);
 
 std::string plain_lines(int count)
 {
