@@ -24,51 +24,15 @@
 #include <unistd.h>
 #include <vector>
 
+#include "tests/support/program_bytes.h"
+
 extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Bytes like a program's: code-like noise, texts, runs, word tables.
-std::string program_like(size_t size, uint32_t seed)
-{
-    std::mt19937 rng(seed);
-    const std::string texts[] = {"Hello, world$", "Press any key to continue", "Error: file not found\r\n$",
-                                 "  spaced  ", "COPYRIGHT (C) 1991"};
-    std::string bytes;
-    while (bytes.size() < size) {
-        switch (rng() % 6) {
-        case 0:
-            for (uint32_t n = rng() % 40; n > 0; --n)
-                bytes += static_cast<char>(rng() & 0xFF);
-            break;
-        case 1:
-            bytes += texts[rng() % std::size(texts)];
-            break;
-        case 2:
-            bytes += std::string(8 + rng() % 300, static_cast<char>(rng() & 0xFF));
-            break;
-        case 3: {
-            const char low = static_cast<char>(rng() & 0xFF);
-            for (int n = 0; n < 6; ++n) {
-                bytes += low;
-                bytes += static_cast<char>(rng() & 0xFF);
-            }
-            break;
-        }
-        case 4:
-            bytes += "\r\n";
-            break;
-        default:
-            for (uint32_t n = rng() % 30; n > 0; --n)
-                bytes += static_cast<char>(0x20 + rng() % 0x5F);
-            break;
-        }
-    }
-    bytes.resize(size);
-    return bytes;
-}
+using test_support::program_like;
+using test_support::program_mix;
 
 // Bytes 80h..FFh without runs or word tables: no byte equals either of the
 // two before it (a table needs bytes two apart to agree).
@@ -171,7 +135,7 @@ const std::string vx4data = std::string(VX_BIN_DIR) + "/vx4data";
 void BM_FilterOnBytesWithoutLetters(benchmark::State& state)
 {
     bench_dir dir;
-    dir.write("PROG.BIN", program_like(1 << 20, 1));
+    dir.write("PROG.BIN", program_like(1 << 20, 1, program_mix::plain));
     dir.write("HIGH.BIN", high_bytes(1 << 20));
     dir.write("TEXT.BIN", high_bytes(1 << 20) + "Hello, world$");
     double prog = 0, high = 0, text = 0;
@@ -195,7 +159,7 @@ BENCHMARK(BM_FilterOnBytesWithoutLetters)->Unit(benchmark::kMillisecond)->Iterat
 void BM_ListingAgainstXxd(benchmark::State& state)
 {
     bench_dir dir;
-    dir.write("PROG.BIN", program_like(16 << 20, 2));
+    dir.write("PROG.BIN", program_like(16 << 20, 2, program_mix::plain));
     dir.write("RANDOM.BIN", random_bytes(16 << 20));
     double vx_prog = 0, xxd_prog = 0, vx_random = 0, xxd_random = 0;
     for (auto _ : state) {

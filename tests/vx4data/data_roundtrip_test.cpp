@@ -5,67 +5,20 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <random>
 #include <set>
 #include <sstream>
 
 #include "data_fixtures.h"
 #include "tests/support/mz_builder.h"
 #include "tests/support/named_case.h"
+#include "tests/support/program_bytes.h"
 #include "tests/support/scratch_dir.h"
 
+using test_support::program_like;
+using test_support::program_mix;
 using test_support::visible;
 
 namespace {
-
-// Bytes like a program's: code-like noise, texts (with '$', quotes,
-// backslashes, semicolons and percent signs), runs around the lengths that
-// matter, word tables, line ends and high bytes.
-std::string program_like(size_t size, uint32_t seed)
-{
-    std::mt19937 rng(seed);
-    const std::string texts[] = {"Hello, world$", "Press any key\\;%d 'x' `y`", "a \"quoted\" word",
-                                 "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789",
-                                 "$", "$$", "Error: %s\r\n$", "  spaced    out  "};
-    std::string bytes;
-    while (bytes.size() < size) {
-        switch (rng() % 7) {
-        case 0:
-            for (uint32_t n = rng() % 40; n > 0; --n)
-                bytes += static_cast<char>(rng() & 0xFF);
-            break;
-        case 1:
-            bytes += texts[rng() % std::size(texts)];
-            break;
-        case 2: {
-            const uint32_t lengths[] = {7, 8, 9, 255, 256, 257, 300, 520};
-            bytes += std::string(lengths[rng() % std::size(lengths)], static_cast<char>(rng() % 3 == 0 ? '"' : rng() & 0xFF));
-            break;
-        }
-        case 3: {
-            const char low = static_cast<char>(rng() & 0xFF);
-            for (uint32_t n = 4 + rng() % 8; n > 0; --n) {
-                bytes += low;
-                bytes += static_cast<char>(rng() & 0xFF);
-            }
-            break;
-        }
-        case 4:
-            bytes += "\r\n";
-            break;
-        case 5:
-            for (uint32_t n = rng() % 30; n > 0; --n)
-                bytes += static_cast<char>(0x20 + rng() % 0x5F);
-            break;
-        default:
-            for (uint32_t n = rng() % 20; n > 0; --n)
-                bytes += static_cast<char>(0x80 | (rng() & 0x7F));
-            break;
-        }
-    }
-    bytes.resize(size);
-    return bytes;
-}
 
 // Label options of all three kinds spread over [from, to) in the user's numbering.
 std::vector<std::string> labels(uint32_t from, uint32_t to, uint32_t step)
@@ -151,8 +104,8 @@ TEST_P(DataRoundTrip, AssemblesToTheRegionsBytes)
     EXPECT_TRUE(bytes == region) << "the assembled bytes differ from the region";
 }
 
-const std::string small = program_like(6000, 1);
-const std::string large = program_like(50000, 2);
+const std::string small = program_like(6000, 1, program_mix::awkward);
+const std::string large = program_like(50000, 2, program_mix::awkward);
 
 std::vector<std::string> with(std::vector<std::string> a, const std::vector<std::string>& b)
 {
@@ -168,7 +121,7 @@ std::string mz_file(const std::string& image)
     return f.bytes();
 }
 
-const std::string mz_prog = mz_file(program_like(9000, 3));
+const std::string mz_prog = mz_file(program_like(9000, 3, program_mix::awkward));
 
 INSTANTIATE_TEST_SUITE_P(
     Listings, DataRoundTrip,
