@@ -8,19 +8,15 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+#include "bench/support/process_run.h"
 #include "comp_driver.h"
-
-extern char** environ;
 
 namespace {
 
@@ -89,19 +85,8 @@ double time_vx4comp(const std::string& a, const std::string& b, size_t& report_s
 
 double time_cmp(const std::string& a, const std::string& b)
 {
-    std::vector<std::string> words{"/usr/bin/cmp", a, b};
-    std::vector<char*> argv;
-    for (std::string& w : words)
-        argv.push_back(w.data());
-    argv.push_back(nullptr);
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = -1;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    const double t = seconds_since(start);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? t : -1;
+    const bench_support::process_run cmp = bench_support::run_process({"/usr/bin/cmp", a, b});
+    return cmp.ok() ? cmp.seconds : -1;
 }
 
 void BM_IdenticalFilesAgainstCmp(benchmark::State& state)

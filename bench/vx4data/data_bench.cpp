@@ -10,23 +10,16 @@
 // Run: build/bin/vx4data_bench
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdint>
-#include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
+#include "bench/support/process_run.h"
 #include "tests/support/program_bytes.h"
-
-extern char** environ;
 
 namespace {
 
@@ -78,56 +71,13 @@ private:
     fs::path path_;
 };
 
-struct process_result {
-    double seconds = 0;
-    long peak_kb = 0;  // the program's own peak resident size, while it ran
-    int status = -1;
-};
-
-// VmHWM of a running process: its peak resident size since its exec.  (The
-// rusage of a spawned child also counts the parent's pages from before the
-// exec, so it cannot show how little the program itself takes.)
-long peak_resident_kb(pid_t pid)
-{
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::atol(line.c_str() + 6);
-    return 0;
-}
-
 // Runs `argv` in `dir` with its output to /dev/null.
-process_result run(const std::vector<std::string>& argv, const fs::path& dir, bool watch_memory = false)
+bench_support::process_run run(const std::vector<std::string>& argv, const fs::path& dir, bool watch_memory = false)
 {
-    std::vector<char*> args;
-    for (const std::string& a : argv)
-        args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    const fs::path old = fs::current_path();
-    fs::current_path(dir);
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = -1;
-    process_result result;
-    if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ) == 0) {
-        int status = 0;
-        if (watch_memory) {
-            while (waitpid(pid, &status, WNOHANG) == 0) {
-                result.peak_kb = std::max(result.peak_kb, peak_resident_kb(pid));
-                usleep(1000);
-            }
-        } else {
-            waitpid(pid, &status, 0);
-        }
-        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    fs::current_path(old);
-    posix_spawn_file_actions_destroy(&actions);
-    return result;
+    bench_support::process_options options;
+    options.dir = dir;
+    options.watch_memory = watch_memory;
+    return bench_support::run_process(argv, options);
 }
 
 const std::string vx4data = std::string(VX_BIN_DIR) + "/vx4data";
@@ -142,7 +92,7 @@ void BM_FilterOnBytesWithoutLetters(benchmark::State& state)
     for (auto _ : state) {
         prog += run({vx4data, "PROG.BIN", "-F", "-I"}, dir.path()).seconds;
         high += run({vx4data, "HIGH.BIN", "-F", "-I"}, dir.path()).seconds;
-        const process_result t = run({vx4data, "TEXT.BIN", "-F", "-I"}, dir.path());
+        const bench_support::process_run t = run({vx4data, "TEXT.BIN", "-F", "-I"}, dir.path());
         if (t.status != 0)
             state.SkipWithError("vx4data failed");
         text += t.seconds;
@@ -163,8 +113,8 @@ void BM_ListingAgainstXxd(benchmark::State& state)
     dir.write("RANDOM.BIN", random_bytes(16 << 20));
     double vx_prog = 0, xxd_prog = 0, vx_random = 0, xxd_random = 0;
     for (auto _ : state) {
-        const process_result v = run({vx4data, "PROG.BIN", "-I"}, dir.path());
-        const process_result x = run({"xxd", "-i", "PROG.BIN"}, dir.path());
+        const bench_support::process_run v = run({vx4data, "PROG.BIN", "-I"}, dir.path());
+        const bench_support::process_run x = run({"xxd", "-i", "PROG.BIN"}, dir.path());
         if (v.status != 0 || x.status != 0)
             state.SkipWithError("vx4data or xxd failed (is xxd on PATH?)");
         vx_prog += v.seconds;

@@ -13,19 +13,14 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <spawn.h>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <vector>
 
-extern char** environ;
+#include "bench/support/process_run.h"
 
 namespace {
 
@@ -107,39 +102,6 @@ std::string program_like(size_t size, bool branches, uint32_t seed)
     return b;
 }
 
-struct child_run {
-    double seconds = 0;
-    double max_rss_mb = 0;
-    bool ok = false;
-};
-
-// Runs a program (found on PATH) with its standard output and error on /dev/null.
-child_run run_child(const std::vector<std::string>& words)
-{
-    std::vector<char*> argv;
-    for (const std::string& w : words)
-        argv.push_back(const_cast<char*>(w.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    child_run result;
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid;
-    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        struct rusage usage {};
-        if (wait4(pid, &status, 0, &usage) == pid) {
-            result.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-            result.max_rss_mb = static_cast<double>(usage.ru_maxrss) / 1024.0;
-        }
-    }
-    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    posix_spawn_file_actions_destroy(&actions);
-    return result;
-}
-
 size_t count_labels(const fs::path& listing)
 {
     std::ifstream f(listing);
@@ -167,9 +129,10 @@ void BM_ListingAgainstNdisasm(benchmark::State& state)
     double rss = 0;
     for (auto _ : state) {
         fs::remove("BIG.DIS");
-        const child_run plain = run_child({"ndisasm", "-b", "16", "-o", "0x100", "BIG.COM"});
-        const child_run list = run_child({VX4LIST_PROGRAM, "big"});
-        if (!plain.ok || !list.ok) {
+        const bench_support::process_run plain =
+            bench_support::run_process({"ndisasm", "-b", "16", "-o", "0x100", "BIG.COM"});
+        const bench_support::process_run list = bench_support::run_process({VX4LIST_PROGRAM, "big"});
+        if (!plain.ok() || !list.ok()) {
             state.SkipWithError("a program failed (is ndisasm on PATH?)");
             break;
         }

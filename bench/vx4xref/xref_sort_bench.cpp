@@ -9,18 +9,13 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <spawn.h>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <vector>
 
-extern char** environ;
+#include "bench/support/process_run.h"
 
 namespace {
 
@@ -54,47 +49,6 @@ void write_listing(const fs::path& path, int padding)
     }
 }
 
-struct child_run {
-    double seconds = 0;
-    double max_rss_mb = 0;
-    bool ok = false;
-};
-
-// Runs a program with its standard output and error on /dev/null.
-child_run run_child(const std::vector<std::string>& words, const std::vector<std::string>& extra_env)
-{
-    std::vector<char*> argv;
-    for (const std::string& w : words)
-        argv.push_back(const_cast<char*>(w.c_str()));
-    argv.push_back(nullptr);
-    std::vector<std::string> env_text(extra_env);
-    for (char** e = environ; *e; ++e)
-        env_text.emplace_back(*e);
-    std::vector<char*> envp;
-    for (std::string& e : env_text)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    child_run result;
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
-        int status = 0;
-        struct rusage usage {};
-        if (wait4(pid, &status, 0, &usage) == pid) {
-            result.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-            result.max_rss_mb = static_cast<double>(usage.ru_maxrss) / 1024.0;
-        }
-    }
-    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    posix_spawn_file_actions_destroy(&actions);
-    return result;
-}
-
 void BM_CrossReferenceAgainstSort(benchmark::State& state)
 {
     const int padding = static_cast<int>(state.range(0));
@@ -105,15 +59,18 @@ void BM_CrossReferenceAgainstSort(benchmark::State& state)
     fs::current_path(dir);
     write_listing("BIG.DIS", padding);
 
+    bench_support::process_options c_locale;
+    c_locale.extra_env = {"LC_ALL=C"};
     double xref_seconds = 0;
     double sort_seconds = 0;
     double rss = 0;
     for (auto _ : state) {
         fs::remove("BIG.XRF");
         fs::remove("SORTED.TXT");
-        const child_run sorted = run_child({"/usr/bin/sort", "-o", "SORTED.TXT", "BIG.DIS"}, {"LC_ALL=C"});
-        const child_run xref = run_child({VX4XREF_PROGRAM, "big"}, {});
-        if (!sorted.ok || !xref.ok) {
+        const bench_support::process_run sorted =
+            bench_support::run_process({"/usr/bin/sort", "-o", "SORTED.TXT", "BIG.DIS"}, c_locale);
+        const bench_support::process_run xref = bench_support::run_process({VX4XREF_PROGRAM, "big"});
+        if (!sorted.ok() || !xref.ok()) {
             state.SkipWithError("a program failed");
             break;
         }
