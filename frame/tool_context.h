@@ -8,6 +8,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "fd_output.h"
 #include "file_names.h"
@@ -38,6 +39,7 @@ struct tool_context {
     std::function<void(tool_context&)> page_header;
 
     std::unique_ptr<report_sink> sink;  // file or spooler behind outfp
+    std::string line;                   // put_line compresses its text here
     std::string rejected_name;          // shown by name_too_long
 
     bool on_console() const { return target == report_target::console; }
@@ -51,13 +53,12 @@ struct quit_signal {
 // Writes the message of `code` and ends the run (throws quit_signal).
 [[noreturn]] void quit(tool_context& ctx, int16_t code, int16_t arg = 0);
 
-// Writes one report line through the tool's line writer.  The text may come
-// back compressed.
-void put_line(tool_context& ctx, std::string& text);
+// Writes one report line through the tool's line writer.
+void put_line(tool_context& ctx, std::string_view text);
 
 // The same for a text its caller has already compressed by the writer's own
 // rule (and cut at any zero byte): everything put_line does but that.
-void put_compressed_line(tool_context& ctx, const std::string& text);
+void put_compressed_line(tool_context& ctx, std::string_view text);
 
 // Compresses runs of spaces into tabs in place.
 void entab_line(std::string& text, int16_t tab_spacing, bool quote_aware);

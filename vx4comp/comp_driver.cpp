@@ -59,8 +59,6 @@ struct comp_settings {
     uint32_t start[2] = {0, 0};  // start locations of file 1 and file 2
 };
 
-void write_line(frame::tool_context& ctx, std::string text) { frame::put_line(ctx, text); }
-
 void open_output(frame::tool_context& ctx, const std::string& word, const std::string& name1)
 {
     std::string name;
@@ -166,16 +164,16 @@ void compare(frame::tool_context& ctx, const frame::tool_args& args)
 
     comp_settings s = read_options(ctx, args, name1);
     if (!ctx.on_console())
-        write_line(ctx, "VX4COMP - VX486 (TM) Intelligent File Comparison");
+        frame::put_line(ctx, "VX4COMP - VX486 (TM) Intelligent File Comparison");
 
     cmp_file file1, file2;
     ctx.inname = "(None)";
     open_input(ctx, file1, name1);
-    write_line(ctx, format("\nFile1: %s", name1.c_str()));
+    frame::put_line(ctx, format("\nFile1: %s", name1.c_str()));
     if (!has_name2)
         frame::quit(ctx, frame::no_input);
     open_input(ctx, file2, name2);
-    write_line(ctx, format("File2: %s\n", name2.c_str()));
+    frame::put_line(ctx, format("File2: %s\n", name2.c_str()));
 
     cmp_file* files[2] = {&file1, &file2};
     for (cmp_file* f : files)

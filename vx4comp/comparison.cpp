@@ -50,7 +50,6 @@ public:
     void run();
 
 private:
-    void write(std::string text) { frame::put_line(ctx_, text); }
     std::string address(uint32_t pos) const { return format("%5Xh", pos + code_origin_); }
     static char printable(uint8_t c) { return c >= 0x20 && c <= 0x7E ? static_cast<char>(c) : ' '; }
 
@@ -88,14 +87,14 @@ void comparison::difference(uint32_t at1, uint8_t b1, uint32_t at2, uint8_t b2)
 {
     const int diff = std::abs(int{b2} - int{b1});
     if (heading_due_) {
-        write("Address1  ch  File1  File2  ch  Address2  difference");
-        write("--------  --  -----  -----  --  --------  ----------");
+        frame::put_line(ctx_, "Address1  ch  File1  File2  ch  Address2  difference");
+        frame::put_line(ctx_, "--------  --  -----  -----  --  --------  ----------");
         heading_due_ = false;
     }
     // A difference of the size already listed (an address shifted by the
     // same amount throughout) is listed once.
     if (diff != last_diff_) {
-        write(format("%s    %c   %02Xh    %02Xh    %c   %s    %-3i    %02Xh", address(at1).c_str(),
+        frame::put_line(ctx_, format("%s    %c   %02Xh    %02Xh    %c   %s    %-3i    %02Xh", address(at1).c_str(),
                      printable(b1), b1, b2, printable(b2), address(at2).c_str(), diff, diff));
         last_diff_ = diff;
     }
@@ -115,7 +114,7 @@ void comparison::run()
         const uint8_t b2 = next_byte(file2_);
         if (file2_.at_end) {
             if (file1_.length > file2_.length)
-                write("File2 shorter than File1");
+                frame::put_line(ctx_, "File2 shorter than File1");
             return;
         }
         if (b1 == b2) {
@@ -132,10 +131,10 @@ void comparison::run()
         }
     }
     if (different)
-        write("Files are different.");
+        frame::put_line(ctx_, "Files are different.");
     next_byte(file2_);
     if (!file2_.at_end && file1_.length < file2_.length)
-        write("File1 shorter than File2");
+        frame::put_line(ctx_, "File1 shorter than File2");
 }
 
 // The bytes from the start of the differing run on (the look-back), never
@@ -184,11 +183,11 @@ bool comparison::skip(cmp_file& f, int count, bool is_file1)
         if (f.at_end)
             return false;
         if (is_file1)
-            write(format("%s    %c   %02Xh", address(at).c_str(), printable(b), b));
+            frame::put_line(ctx_, format("%s    %c   %02Xh", address(at).c_str(), printable(b), b));
         else
-            write(format("                     %02Xh    %c   %s", b, printable(b), address(at).c_str()));
+            frame::put_line(ctx_, format("                     %02Xh    %c   %s", b, printable(b), address(at).c_str()));
     }
-    write("");
+    frame::put_line(ctx_, "");
     return true;
 }
 

@@ -376,12 +376,6 @@ void open_extraction(frame::tool_context& ctx, const frame::tool_args& args, ext
 
 namespace {
 
-void put_text(frame::tool_context& ctx, const char* text)
-{
-    std::string line = text;
-    frame::put_line(ctx, line);
-}
-
 void extract(frame::tool_context& ctx, const frame::tool_args& args)
 {
     extraction x;
@@ -393,15 +387,15 @@ void extract(frame::tool_context& ctx, const frame::tool_args& args)
         x.labels.clear();
         frame::quit(ctx, frame::no_memory);
     }
-    put_text(ctx, "_DATA   SEGMENT PARA PUBLIC 'DATA'");
-    put_text(ctx, "ASSUME  DS:_DATA");
-    put_text(ctx, "");
-    put_text(ctx, "");
+    frame::put_line(ctx, "_DATA   SEGMENT PARA PUBLIC 'DATA'");
+    frame::put_line(ctx, "ASSUME  DS:_DATA");
+    frame::put_line(ctx, "");
+    frame::put_line(ctx, "");
     list_region(ctx, x);
-    put_text(ctx, "");
-    put_text(ctx, "");
-    put_text(ctx, "_DATA   ENDS");
-    put_text(ctx, "        END");
+    frame::put_line(ctx, "");
+    frame::put_line(ctx, "");
+    frame::put_line(ctx, "_DATA   ENDS");
+    frame::put_line(ctx, "        END");
 }
 
 }  // namespace

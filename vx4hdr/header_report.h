@@ -21,9 +21,6 @@ struct hdr_run {
 
 void list_relocations(const hdr_run& run);
 
-// Writes a text of the report through the line writer.
-void emit(frame::tool_context& ctx, std::string text);
-
 int run(const frame::tool_args& args, frame::tool_streams& io);
 
 }  // namespace vx4hdr

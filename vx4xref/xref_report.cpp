@@ -47,8 +47,6 @@ void xref_report::page_header()
         frame::quit(ctx_, frame::write_failed);
 }
 
-void xref_report::write_line(std::string& text) { frame::put_line(ctx_, text); }
-
 void xref_report::print_tree(const std::vector<const xref_node*>& entries)
 {
     for (const xref_node* node : entries) {
@@ -63,15 +61,14 @@ void xref_report::print_tree(const std::vector<const xref_node*>& entries)
             report_line_.append(name_width - report_line_.size(), ' ');
         if (node->name_size > name_width) {
             // A long name stands on a line of its own.
-            empty_line_.clear();
-            write_line(empty_line_);
-            write_line(report_line_);
+            frame::put_line(ctx_, "");
+            frame::put_line(ctx_, report_line_);
             report_line_.assign(name_width, ' ');
             name_on_line_ = false;
         }
         add_addr(node->first_addr);
         tree_.for_each_ref(*node, [this](uint32_t address) { add_addr(address); });
-        write_line(report_line_);
+        frame::put_line(ctx_, report_line_);
     }
 }
 
@@ -80,11 +77,10 @@ void xref_report::add_addr(uint32_t address)
     if (++addr_count_ > addrs_per_line) {
         if (name_on_line_) {
             // An entry of several lines is set off by an empty line.
-            empty_line_.clear();
-            write_line(empty_line_);
+            frame::put_line(ctx_, "");
             name_on_line_ = false;
         }
-        write_line(report_line_);
+        frame::put_line(ctx_, report_line_);
         report_line_.assign(name_width, ' ');
         addr_count_ = 1;
     }
