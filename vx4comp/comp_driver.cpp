@@ -9,6 +9,7 @@
 #include "cmp_file.h"
 #include "comparison.h"
 #include "frame/file_names.h"
+#include "frame/mz_header.h"
 #include "frame/option_values.h"
 #include "frame/quit_messages.h"
 
@@ -134,15 +135,12 @@ void open_input(frame::tool_context& ctx, cmp_file& file, const std::string& nam
 // whose header is larger than the file, leaves nothing to compare.
 bool is_mz(const cmp_file& f, uint32_t& hdr_size)
 {
-    uint8_t head[10];
-    const size_t got = f.read_at(0, head, sizeof head);
+    const frame::mz_header header = frame::read_mz_header(f.file);
     hdr_size = 0;
-    if (got < 2 || head[0] != 'M' || head[1] != 'Z')
+    if (!header.is_mz())
         return false;
-    if (got < sizeof head)
-        hdr_size = static_cast<uint32_t>(got);
-    else
-        hdr_size = uint32_t{static_cast<uint16_t>(head[8] | head[9] << 8)} * 16;
+    hdr_size = header.holds_header_size() ? header.header_size()
+                                          : static_cast<uint32_t>(header.bytes_read);
     return true;
 }
 

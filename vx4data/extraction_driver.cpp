@@ -3,11 +3,11 @@
 // region and the label list.
 #include <algorithm>
 #include <bitset>
-#include <cstring>
 #include <new>
 
 #include "extraction.h"
 #include "frame/file_names.h"
+#include "frame/mz_header.h"
 #include "frame/option_values.h"
 #include "frame/quit_messages.h"
 #include "frame/text_reader.h"
@@ -246,13 +246,13 @@ void open_input(frame::tool_context& ctx, extraction& x)
         frame::quit(ctx, frame::no_input);
 }
 
+// A header too short to hold its size word reads it from FFh bytes, which
+// leaves an empty image.
 void detect_header(extraction& x)
 {
-    uint8_t head[32];
-    std::memset(head, 0xFF, sizeof head);
-    x.input.read_at(0, head, sizeof head);
-    if (head[0] == 'M' && head[1] == 'Z') {
-        x.header_size = 16 * (uint32_t{head[8]} | uint32_t{head[9]} << 8);
+    const frame::mz_header header = frame::read_mz_header(x.input.file());
+    if (header.is_mz()) {
+        x.header_size = header.header_size();
         x.code_origin = 0;
     } else {
         x.header_size = 0;

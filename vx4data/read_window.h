@@ -18,6 +18,7 @@ public:
     // Opens an existing regular file; false when it cannot.
     bool open(const std::string& path);
     uint64_t file_size() const { return file_.size(); }
+    const frame::input_file& file() const { return file_; }
 
     // Reads up to `size` bytes at file offset `offset`; the count read.
     size_t read_at(uint64_t offset, uint8_t* bytes, size_t size) { return file_.read_at(offset, bytes, size); }

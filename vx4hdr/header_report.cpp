@@ -148,12 +148,12 @@ void report(frame::tool_context& ctx, const frame::tool_args& args)
 
     frame::file_reader file;
     open_input(ctx, file);
-    if (file.word_at(0) != mz_signature)
+    const mz_header header = frame::read_mz_header(file.input());
+    if (!header.is_mz())
         frame::quit(ctx, frame::not_exe);
 
     const uint32_t file_size = static_cast<uint32_t>(file.size());
-    const mz_header header = read_mz_header(file);
-    const uint32_t header_size = uint32_t{header.header_paras} * 16;
+    const uint32_t header_size = header.header_size();
     write_header_report(ctx, header, file_size, header_size);
     write_stack_and_relocs(ctx, header, file_size, header_size);
     if (header.reloc_count != 0 && !options.skip_relocs)
