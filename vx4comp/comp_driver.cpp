@@ -4,7 +4,6 @@
 #include "comp_driver.h"
 
 #include <algorithm>
-#include <new>
 
 #include "cmp_file.h"
 #include "comparison.h"
@@ -123,7 +122,7 @@ comp_settings read_options(frame::tool_context& ctx, const frame::tool_args& arg
 
 void open_input(frame::tool_context& ctx, cmp_file& file, const std::string& name)
 {
-    if (!frame::open_input_file(name, file)) {
+    if (!frame::open_input_file(name, file.input)) {
         ctx.inname = name;
         frame::quit(ctx, frame::no_input);
     }
@@ -135,7 +134,7 @@ void open_input(frame::tool_context& ctx, cmp_file& file, const std::string& nam
 // whose header is larger than the file, leaves nothing to compare.
 bool is_mz(const cmp_file& f, uint32_t& hdr_size)
 {
-    const frame::mz_header header = frame::read_mz_header(f.file);
+    const frame::mz_header header = frame::read_mz_header(f.input.file());
     hdr_size = 0;
     if (!header.is_mz())
         return false;
@@ -144,12 +143,13 @@ bool is_mz(const cmp_file& f, uint32_t& hdr_size)
     return true;
 }
 
-uint32_t compared_length(const cmp_file& f)
+uint32_t compared_length(const cmp_file& f, uint32_t hdr_size)
 {
-    if (f.file.size() <= f.hdr_size)
+    const uint64_t size = f.input.file_size();
+    if (size <= hdr_size)
         return 0;
     // Positions are 32 bits wide: a larger file is compared as far as they reach.
-    return static_cast<uint32_t>(std::min<uint64_t>(f.file.size() - f.hdr_size, 0xFFFFFFFFu));
+    return static_cast<uint32_t>(std::min<uint64_t>(size - hdr_size, 0xFFFFFFFFu));
 }
 
 void compare(frame::tool_context& ctx, const frame::tool_args& args)
@@ -174,29 +174,28 @@ void compare(frame::tool_context& ctx, const frame::tool_args& args)
     frame::put_line(ctx, format("File2: %s\n", name2.c_str()));
 
     cmp_file* files[2] = {&file1, &file2};
-    for (cmp_file* f : files)
-        if (is_mz(*f, f->hdr_size) && s.code_origin == not_given)
+    uint32_t hdr_size[2] = {0, 0};  // bytes at the front that are not compared
+    for (int i = 0; i < 2; ++i)
+        if (is_mz(*files[i], hdr_size[i]) && s.code_origin == not_given)
             s.code_origin = 0;
     if (s.code_origin == not_given)
         s.code_origin = psp_size;
 
-    for (cmp_file* f : files) {
-        f->buf.reset(new (std::nothrow) uint8_t[window_size]);
-        if (!f->buf)
+    for (cmp_file* f : files)
+        if (!f->input.allocate_window())
             frame::quit(ctx, frame::no_memory);
-    }
     // Start locations are addresses in the memory image: above the origin
     // it is taken off, at or below it they are positions already.
     for (int i = 0; i < 2; ++i)
         files[i]->pos = s.start[i] > s.code_origin ? s.start[i] - s.code_origin : s.start[i];
-    if (s.exe_headers && file1.hdr_size != 0 && file2.hdr_size != 0)
-        file1.hdr_size = file2.hdr_size = 0;
-    for (cmp_file* f : files)
-        f->length = compared_length(*f);
+    if (s.exe_headers && hdr_size[0] != 0 && hdr_size[1] != 0)
+        hdr_size[0] = hdr_size[1] = 0;
+    for (int i = 0; i < 2; ++i)
+        files[i]->input.set_range(hdr_size[i], compared_length(*files[i], hdr_size[i]));
 
     compare_files(ctx, file1, file2, s.code_origin);
-    file1.close();
-    file2.close();
+    file1.input.close();
+    file2.input.close();
     frame::close_output(ctx);
     frame::quit(ctx, frame::normal_end);
 }

@@ -72,12 +72,11 @@ private:
 // windows hold the next bytes they are passed over a block at a time.
 uint32_t comparison::pass_equal_pairs()
 {
-    if (!file1_.in_window() || !file2_.in_window())
+    const uint32_t n = std::min(file1_.input.held_from(file1_.pos), file2_.input.held_from(file2_.pos));
+    if (n == 0)
         return 0;
-    const uint32_t n = std::min(file1_.win_end - file1_.pos, file2_.win_end - file2_.pos);
     const uint32_t same = static_cast<uint32_t>(
-        equal_prefix(file1_.buf.get() + (file1_.pos - file1_.win_start),
-                     file2_.buf.get() + (file2_.pos - file2_.win_start), n));
+        equal_prefix(file1_.input.span(file1_.pos, n), file2_.input.span(file2_.pos, n), n));
     file1_.pos += same;
     file2_.pos += same;
     return same;
@@ -113,7 +112,7 @@ void comparison::run()
         const uint32_t at2 = file2_.pos;
         const uint8_t b2 = next_byte(file2_);
         if (file2_.at_end) {
-            if (file1_.length > file2_.length)
+            if (file1_.length() > file2_.length())
                 frame::put_line(ctx_, "File2 shorter than File1");
             return;
         }
@@ -133,7 +132,7 @@ void comparison::run()
     if (different)
         frame::put_line(ctx_, "Files are different.");
     next_byte(file2_);
-    if (!file2_.at_end && file1_.length < file2_.length)
+    if (!file2_.at_end && file1_.length() < file2_.length())
         frame::put_line(ctx_, "File1 shorter than File2");
 }
 
@@ -144,10 +143,7 @@ lookahead comparison::read_lookahead(const cmp_file& f) const
     lookahead la;
     const uint32_t back = f.pos > 5 ? 5 : 0;
     const uint32_t from = f.pos - back;
-    if (from < f.length) {
-        const size_t want = std::min<uint64_t>(lookahead_size, f.length - from);
-        la.count = static_cast<int>(f.read_at(uint64_t{f.hdr_size} + from, la.bytes.data(), want));
-    }
+    la.count = static_cast<int>(f.input.read_range(from, la.bytes.data(), la.bytes.size()));
     return la;
 }
 

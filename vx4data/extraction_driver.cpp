@@ -244,6 +244,8 @@ void open_input(frame::tool_context& ctx, extraction& x)
 {
     if (!frame::open_input_file(ctx.inname, x.input))
         frame::quit(ctx, frame::no_input);
+    if (!x.input.allocate_window())
+        frame::quit(ctx, frame::no_memory);
 }
 
 // A header too short to hold its size word reads it from FFh bytes, which
@@ -355,7 +357,7 @@ void set_region(extraction& x)
     // The end marker must stay in the list: it takes the place of a label
     // given for its location, which would stand after the region anyway.
     x.labels[x.region_end + 1] = end_marker;
-    x.input.set_image(x.header_size);
+    x.input.set_range(x.header_size, x.image_size);
 }
 
 }  // namespace
