@@ -7,6 +7,7 @@
 
 #include "extraction.h"
 #include "frame/file_names.h"
+#include "frame/hex_text.h"
 #include "frame/mz_header.h"
 #include "frame/option_values.h"
 #include "frame/quit_messages.h"
@@ -76,8 +77,6 @@ enum option_mark : unsigned char {
 
 bool is_switch(char c) { return c == '-' || c == '/' || c == '\\'; }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
 // Applies option texts from both sources, with one set of marks per source.
 class option_reader {
 public:
@@ -138,7 +137,7 @@ void option_reader::parse(source from, const std::string& text, int number)
 
     switch (letter) {
     case 'A':
-        if (is_digit(next)) {
+        if (frame::is_digit(next)) {
             if (!take(from, mark_mode, number))
                 return;
             const int16_t mode = frame::read_digit(rest.c_str());

@@ -1,6 +1,8 @@
 // Layout of the cross-reference report.
 #include "xref_report.h"
 
+#include "frame/hex_text.h"
+
 namespace vx4xref {
 namespace {
 
@@ -10,17 +12,8 @@ constexpr int addrs_per_line = 9;
 // "  %05X": two blanks and at least five upper-case hex digits.
 void append_address(std::string& line, uint32_t address)
 {
-    char digits[8];
-    int count = 0;
-    do {
-        digits[count++] = "0123456789ABCDEF"[address & 0xF];
-        address >>= 4;
-    } while (address != 0);
     line.append("  ");
-    for (int pad = count; pad < 5; ++pad)
-        line.push_back('0');
-    while (count > 0)
-        line.push_back(digits[--count]);
+    frame::append_hex(line, address, 5);
 }
 
 }  // namespace
@@ -54,7 +47,7 @@ void xref_report::print_tree(const std::vector<const xref_node*>& entries)
         name_on_line_ = true;
         std::string_view shown = tree_.name(*node);
         // 01234h was 1234h in the listing; 0ABCDh was written so.
-        if (shown.size() > 1 && shown[0] == '0' && shown[1] >= '0' && shown[1] <= '9')
+        if (shown.size() > 1 && shown[0] == '0' && frame::is_digit(shown[1]))
             shown.remove_prefix(1);
         report_line_.assign(shown);
         if (report_line_.size() < name_width)
