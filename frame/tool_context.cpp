@@ -198,6 +198,15 @@ void set_name(tool_context& ctx, std::string& buffer, const std::string& text)
     buffer = text;
 }
 
+void set_output_name(tool_context& ctx, const std::string& option_text, const std::string& source,
+                     const char* extension, name_check check)
+{
+    std::string name = option_text.empty() ? without_directory(source) : option_text;
+    if (check == name_check::chosen_and_result)
+        set_name(ctx, name, name);
+    set_name(ctx, ctx.outname, with_extension(name, extension));
+}
+
 void open_output_file(tool_context& ctx)
 {
     if (find_existing(ctx.outname))

@@ -66,6 +66,19 @@ void entab_line(std::string& text, int16_t tab_spacing, bool quote_aware);
 // Stores `text` in a name buffer, refusing (quit) a name that does not fit.
 void set_name(tool_context& ctx, std::string& buffer, const std::string& text);
 
+// Which names the report file's naming refuses (code 9) when they do not
+// fit a name buffer.
+enum class name_check {
+    chosen_and_result,  // the name chosen, and the name with its extension
+    result_only,        // only the name with its extension
+};
+
+// Names the report file (`outname`) by the -O rule: `option_text` when it
+// holds anything, else `source` without its directory; then `extension` in
+// place of the name's own.
+void set_output_name(tool_context& ctx, const std::string& option_text, const std::string& source,
+                     const char* extension, name_check check = name_check::chosen_and_result);
+
 // Creates `outname` as a new file and makes it the report stream; an entry
 // of that name that already exists ends the run with code 6, a failure to
 // create it with code 2.

@@ -61,12 +61,7 @@ struct comp_settings {
 
 void open_output(frame::tool_context& ctx, const std::string& word, const std::string& name1)
 {
-    std::string name;
-    if (word.size() > 2)
-        frame::set_name(ctx, name, word.substr(2));
-    else
-        frame::set_name(ctx, name, frame::without_directory(name1));
-    frame::set_name(ctx, ctx.outname, frame::with_extension(name, ".CMP"));
+    frame::set_output_name(ctx, word.substr(2), name1, ".CMP");
     frame::open_output_file(ctx);
 }
 

@@ -2,7 +2,6 @@
 // line and of the .ARG command file, input and output, the MZ header, the
 // region and the label list.
 #include <algorithm>
-#include <bitset>
 #include <new>
 
 #include "extraction.h"
@@ -94,23 +93,18 @@ public:
     }
 
 private:
-    std::bitset<256>& own(source from) { return from == source::command_line ? line_ : file_; }
+    frame::seen_flags& own(source from) { return from == source::command_line ? line_ : file_; }
 
     // The once rule: a repeat within a source is invalid; in the command
     // file an option that the command line gave is ignored (false).
     bool take(source from, unsigned char mark, int number)
     {
-        if (own(from)[mark])
+        if (own(from).seen(mark))
             invalid(from, number + 1);
-        if (from == source::command_file && line_[mark])
+        if (from == source::command_file && line_.seen(mark))
             return false;
-        own(from)[mark] = true;
+        own(from).mark(mark);
         return true;
-    }
-
-    void set_output_name(const std::string& name)
-    {
-        frame::set_name(ctx_, ctx_.outname, frame::with_extension(name, ".DAT"));
     }
 
     void add_label(uint32_t loc, char kind)
@@ -120,8 +114,8 @@ private:
 
     frame::tool_context& ctx_;
     extraction& x_;
-    std::bitset<256> line_;
-    std::bitset<256> file_;
+    frame::seen_flags line_;
+    frame::seen_flags file_;
 };
 
 void option_reader::parse(source from, const std::string& text, int number)
@@ -146,15 +140,14 @@ void option_reader::parse(source from, const std::string& text, int number)
         } else {
             // Appending is never a repeat and overrides the command line.
             x_.append_out = true;
-            set_output_name(rest.empty() ? ctx_.inname : rest);
+            frame::set_name(ctx_, ctx_.outname, frame::with_extension(rest.empty() ? ctx_.inname : rest, ".DAT"));
         }
         return;
     case 'B':
         if (next == 'S') {
             // Only a repeat within one source counts, reported one lower.
-            if (own(from)[mark_base])
+            if (own(from).repeat(mark_base))
                 invalid(from, number);
-            own(from)[mark_base] = true;
             if (frame::read_hex_value(after_pair, value))
                 x_.base_seg = value;
         } else if (take(from, mark_begin, number) && frame::read_hex_value(rest.c_str(), value)) {
@@ -187,13 +180,13 @@ void option_reader::parse(source from, const std::string& text, int number)
         if (from == source::command_file) {
             // Any -I of the command line makes the file's -I lines void; a
             // bare -I has no meaning inside the file it would switch off.
-            if (line_[mark_argfile])
+            if (line_.seen(mark_argfile))
                 return;
             if (rest.empty())
                 invalid(from, number + 1);
             return;
         }
-        line_[mark_argfile] = true;
+        line_.mark(mark_argfile);
         if (rest.empty())
             x_.no_argfile = true;
         else
@@ -201,15 +194,14 @@ void option_reader::parse(source from, const std::string& text, int number)
         return;
     case 'O':
         if (take(from, mark_output, number))
-            set_output_name(rest.empty() ? frame::without_directory(ctx_.inname) : rest);
+            frame::set_output_name(ctx_, rest, ctx_.inname, ".DAT", frame::name_check::result_only);
         return;
     case 'P':
         // -P shares the mark of -O; the command line's precedence comes first.
-        if (from == source::command_file && line_[mark_output])
+        if (from == source::command_file && line_.seen(mark_output))
             return;
-        if (own(from)[mark_output])
+        if (own(from).repeat(mark_output))
             invalid(from, number + 1);
-        own(from)[mark_output] = true;
         ctx_.outname = "PRINTER";
         frame::open_printer(ctx_);
         return;

@@ -59,12 +59,7 @@ hdr_options read_options(frame::tool_context& ctx, const frame::tool_args& args)
         case 'O': {
             if (seen.repeat(output_flag))
                 frame::quit(ctx, frame::bad_argument, position);
-            std::string name;
-            if (word.size() > 2)
-                frame::set_name(ctx, name, word.substr(2));
-            else
-                name = frame::without_directory(ctx.inname);
-            frame::set_name(ctx, ctx.outname, frame::with_extension(name, ".HDR"));
+            frame::set_output_name(ctx, word.substr(2), ctx.inname, ".HDR");
             break;
         }
         case 'P':

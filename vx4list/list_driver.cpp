@@ -92,22 +92,16 @@ list_options read_options(frame::tool_context& ctx, const frame::tool_args& args
                 frame::quit(ctx, frame::bad_argument, number);
             options.origin = hex(value.substr(1));
             break;
-        case 'O': {
-            std::string name;
-            if (!value.empty())
-                frame::set_name(ctx, name, value);
-            else
-                name = frame::without_directory(ctx.inname);
-            frame::set_name(ctx, ctx.outname, frame::with_extension(name, ".DIS"));
+        case 'O':
+            frame::set_output_name(ctx, value, ctx.inname, ".DIS");
             named_output = true;
             break;
-        }
         default:
             frame::quit(ctx, frame::bad_argument, number);
         }
     }
     if (!named_output)
-        frame::set_name(ctx, ctx.outname, frame::with_extension(frame::without_directory(ctx.inname), ".DIS"));
+        frame::set_output_name(ctx, "", ctx.inname, ".DIS");
     return options;
 }
 
