@@ -10,8 +10,7 @@ namespace frame {
 void upper_case(std::string& text)
 {
     for (char& c : text)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
+        c = upper_case(c);
 }
 
 bool is_separator(char c) { return c == '\\' || c == '/'; }

@@ -8,6 +8,7 @@
 namespace frame {
 
 // Upper-cases the ASCII letters a-z, nothing else.
+inline char upper_case(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 void upper_case(std::string& text);
 
 bool is_separator(char c);  // '\' or '/'

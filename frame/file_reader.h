@@ -23,6 +23,9 @@ public:
 
     uint64_t size() const { return file_.size(); }
 
+    // The file itself, for reads that do not go through the cache.
+    const input_file& input() const { return file_; }
+
     // The byte at `pos`, or nothing when `pos` lies outside the file.
     std::optional<uint8_t> byte_at(int64_t pos);
 

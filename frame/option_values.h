@@ -22,6 +22,9 @@ public:
         return was;
     }
 
+    bool seen(unsigned char option) const { return seen_[option]; }
+    void mark(unsigned char option) { seen_[option] = true; }
+
 private:
     std::bitset<256> seen_;
 };

@@ -1,6 +1,7 @@
 // The line writer, quit and the start-up steps shared by the report tools.
 #include "tool_context.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -109,19 +110,26 @@ void check_write(tool_context& ctx)
 
 }  // namespace
 
-void put_line(tool_context& ctx, std::string& text)
+void put_line(tool_context& ctx, std::string_view text)
 {
     const line_writer writer = ctx.variant.writer;
-    if (writer_compresses(writer)) {
-        if (ctx.tab_spacing > 0)
-            entab_line(text, ctx.tab_spacing, writer == line_writer::quote_aware);
-        else
-            text.resize(std::strlen(text.c_str()));
+    if (!writer_compresses(writer)) {
+        put_compressed_line(ctx, text);
+        return;
     }
-    put_compressed_line(ctx, text);
+    // The text is a C string: it ends at its first zero byte.  The context's
+    // own buffer keeps its capacity from line to line.
+    text = text.substr(0, std::min(text.size(), text.find('\0')));
+    if (ctx.tab_spacing <= 0) {
+        put_compressed_line(ctx, text);
+        return;
+    }
+    ctx.line.assign(text);
+    entab_line(ctx.line, ctx.tab_spacing, writer == line_writer::quote_aware);
+    put_compressed_line(ctx, ctx.line);
 }
 
-void put_compressed_line(tool_context& ctx, const std::string& text)
+void put_compressed_line(tool_context& ctx, std::string_view text)
 {
     const line_writer writer = ctx.variant.writer;
     if (writer_compresses(writer))
@@ -188,6 +196,15 @@ void set_name(tool_context& ctx, std::string& buffer, const std::string& text)
         quit(ctx, name_too_long);
     }
     buffer = text;
+}
+
+void set_output_name(tool_context& ctx, const std::string& option_text, const std::string& source,
+                     const char* extension, name_check check)
+{
+    std::string name = option_text.empty() ? without_directory(source) : option_text;
+    if (check == name_check::chosen_and_result)
+        set_name(ctx, name, name);
+    set_name(ctx, ctx.outname, with_extension(name, extension));
 }
 
 void open_output_file(tool_context& ctx)

@@ -8,6 +8,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "fd_output.h"
 #include "file_names.h"
@@ -38,6 +39,7 @@ struct tool_context {
     std::function<void(tool_context&)> page_header;
 
     std::unique_ptr<report_sink> sink;  // file or spooler behind outfp
+    std::string line;                   // put_line compresses its text here
     std::string rejected_name;          // shown by name_too_long
 
     bool on_console() const { return target == report_target::console; }
@@ -51,19 +53,31 @@ struct quit_signal {
 // Writes the message of `code` and ends the run (throws quit_signal).
 [[noreturn]] void quit(tool_context& ctx, int16_t code, int16_t arg = 0);
 
-// Writes one report line through the tool's line writer.  The text may come
-// back compressed.
-void put_line(tool_context& ctx, std::string& text);
+// Writes one report line through the tool's line writer.
+void put_line(tool_context& ctx, std::string_view text);
 
 // The same for a text its caller has already compressed by the writer's own
 // rule (and cut at any zero byte): everything put_line does but that.
-void put_compressed_line(tool_context& ctx, const std::string& text);
+void put_compressed_line(tool_context& ctx, std::string_view text);
 
 // Compresses runs of spaces into tabs in place.
 void entab_line(std::string& text, int16_t tab_spacing, bool quote_aware);
 
 // Stores `text` in a name buffer, refusing (quit) a name that does not fit.
 void set_name(tool_context& ctx, std::string& buffer, const std::string& text);
+
+// Which names the report file's naming refuses (code 9) when they do not
+// fit a name buffer.
+enum class name_check {
+    chosen_and_result,  // the name chosen, and the name with its extension
+    result_only,        // only the name with its extension
+};
+
+// Names the report file (`outname`) by the -O rule: `option_text` when it
+// holds anything, else `source` without its directory; then `extension` in
+// place of the name's own.
+void set_output_name(tool_context& ctx, const std::string& option_text, const std::string& source,
+                     const char* extension, name_check check = name_check::chosen_and_result);
 
 // Creates `outname` as a new file and makes it the report stream; an entry
 // of that name that already exists ends the run with code 6, a failure to

@@ -4,11 +4,11 @@
 #include "comp_driver.h"
 
 #include <algorithm>
-#include <new>
 
 #include "cmp_file.h"
 #include "comparison.h"
 #include "frame/file_names.h"
+#include "frame/mz_header.h"
 #include "frame/option_values.h"
 #include "frame/quit_messages.h"
 
@@ -59,16 +59,9 @@ struct comp_settings {
     uint32_t start[2] = {0, 0};  // start locations of file 1 and file 2
 };
 
-void write_line(frame::tool_context& ctx, std::string text) { frame::put_line(ctx, text); }
-
 void open_output(frame::tool_context& ctx, const std::string& word, const std::string& name1)
 {
-    std::string name;
-    if (word.size() > 2)
-        frame::set_name(ctx, name, word.substr(2));
-    else
-        frame::set_name(ctx, name, frame::without_directory(name1));
-    frame::set_name(ctx, ctx.outname, frame::with_extension(name, ".CMP"));
+    frame::set_output_name(ctx, word.substr(2), name1, ".CMP");
     frame::open_output_file(ctx);
 }
 
@@ -124,7 +117,7 @@ comp_settings read_options(frame::tool_context& ctx, const frame::tool_args& arg
 
 void open_input(frame::tool_context& ctx, cmp_file& file, const std::string& name)
 {
-    if (!frame::open_input_file(name, file)) {
+    if (!frame::open_input_file(name, file.input)) {
         ctx.inname = name;
         frame::quit(ctx, frame::no_input);
     }
@@ -136,24 +129,22 @@ void open_input(frame::tool_context& ctx, cmp_file& file, const std::string& nam
 // whose header is larger than the file, leaves nothing to compare.
 bool is_mz(const cmp_file& f, uint32_t& hdr_size)
 {
-    uint8_t head[10];
-    const size_t got = f.read_at(0, head, sizeof head);
+    const frame::mz_header header = frame::read_mz_header(f.input.file());
     hdr_size = 0;
-    if (got < 2 || head[0] != 'M' || head[1] != 'Z')
+    if (!header.is_mz())
         return false;
-    if (got < sizeof head)
-        hdr_size = static_cast<uint32_t>(got);
-    else
-        hdr_size = uint32_t{static_cast<uint16_t>(head[8] | head[9] << 8)} * 16;
+    hdr_size = header.holds_header_size() ? header.header_size()
+                                          : static_cast<uint32_t>(header.bytes_read);
     return true;
 }
 
-uint32_t compared_length(const cmp_file& f)
+uint32_t compared_length(const cmp_file& f, uint32_t hdr_size)
 {
-    if (f.file.size() <= f.hdr_size)
+    const uint64_t size = f.input.file_size();
+    if (size <= hdr_size)
         return 0;
     // Positions are 32 bits wide: a larger file is compared as far as they reach.
-    return static_cast<uint32_t>(std::min<uint64_t>(f.file.size() - f.hdr_size, 0xFFFFFFFFu));
+    return static_cast<uint32_t>(std::min<uint64_t>(size - hdr_size, 0xFFFFFFFFu));
 }
 
 void compare(frame::tool_context& ctx, const frame::tool_args& args)
@@ -166,41 +157,40 @@ void compare(frame::tool_context& ctx, const frame::tool_args& args)
 
     comp_settings s = read_options(ctx, args, name1);
     if (!ctx.on_console())
-        write_line(ctx, "VX4COMP - VX486 (TM) Intelligent File Comparison");
+        frame::put_line(ctx, "VX4COMP - VX486 (TM) Intelligent File Comparison");
 
     cmp_file file1, file2;
     ctx.inname = "(None)";
     open_input(ctx, file1, name1);
-    write_line(ctx, format("\nFile1: %s", name1.c_str()));
+    frame::put_line(ctx, format("\nFile1: %s", name1.c_str()));
     if (!has_name2)
         frame::quit(ctx, frame::no_input);
     open_input(ctx, file2, name2);
-    write_line(ctx, format("File2: %s\n", name2.c_str()));
+    frame::put_line(ctx, format("File2: %s\n", name2.c_str()));
 
     cmp_file* files[2] = {&file1, &file2};
-    for (cmp_file* f : files)
-        if (is_mz(*f, f->hdr_size) && s.code_origin == not_given)
+    uint32_t hdr_size[2] = {0, 0};  // bytes at the front that are not compared
+    for (int i = 0; i < 2; ++i)
+        if (is_mz(*files[i], hdr_size[i]) && s.code_origin == not_given)
             s.code_origin = 0;
     if (s.code_origin == not_given)
         s.code_origin = psp_size;
 
-    for (cmp_file* f : files) {
-        f->buf.reset(new (std::nothrow) uint8_t[window_size]);
-        if (!f->buf)
+    for (cmp_file* f : files)
+        if (!f->input.allocate_window())
             frame::quit(ctx, frame::no_memory);
-    }
     // Start locations are addresses in the memory image: above the origin
     // it is taken off, at or below it they are positions already.
     for (int i = 0; i < 2; ++i)
         files[i]->pos = s.start[i] > s.code_origin ? s.start[i] - s.code_origin : s.start[i];
-    if (s.exe_headers && file1.hdr_size != 0 && file2.hdr_size != 0)
-        file1.hdr_size = file2.hdr_size = 0;
-    for (cmp_file* f : files)
-        f->length = compared_length(*f);
+    if (s.exe_headers && hdr_size[0] != 0 && hdr_size[1] != 0)
+        hdr_size[0] = hdr_size[1] = 0;
+    for (int i = 0; i < 2; ++i)
+        files[i]->input.set_range(hdr_size[i], compared_length(*files[i], hdr_size[i]));
 
     compare_files(ctx, file1, file2, s.code_origin);
-    file1.close();
-    file2.close();
+    file1.input.close();
+    file2.input.close();
     frame::close_output(ctx);
     frame::quit(ctx, frame::normal_end);
 }

@@ -50,7 +50,6 @@ public:
     void run();
 
 private:
-    void write(std::string text) { frame::put_line(ctx_, text); }
     std::string address(uint32_t pos) const { return format("%5Xh", pos + code_origin_); }
     static char printable(uint8_t c) { return c >= 0x20 && c <= 0x7E ? static_cast<char>(c) : ' '; }
 
@@ -73,12 +72,11 @@ private:
 // windows hold the next bytes they are passed over a block at a time.
 uint32_t comparison::pass_equal_pairs()
 {
-    if (!file1_.in_window() || !file2_.in_window())
+    const uint32_t n = std::min(file1_.input.held_from(file1_.pos), file2_.input.held_from(file2_.pos));
+    if (n == 0)
         return 0;
-    const uint32_t n = std::min(file1_.win_end - file1_.pos, file2_.win_end - file2_.pos);
     const uint32_t same = static_cast<uint32_t>(
-        equal_prefix(file1_.buf.get() + (file1_.pos - file1_.win_start),
-                     file2_.buf.get() + (file2_.pos - file2_.win_start), n));
+        equal_prefix(file1_.input.span(file1_.pos, n), file2_.input.span(file2_.pos, n), n));
     file1_.pos += same;
     file2_.pos += same;
     return same;
@@ -88,14 +86,14 @@ void comparison::difference(uint32_t at1, uint8_t b1, uint32_t at2, uint8_t b2)
 {
     const int diff = std::abs(int{b2} - int{b1});
     if (heading_due_) {
-        write("Address1  ch  File1  File2  ch  Address2  difference");
-        write("--------  --  -----  -----  --  --------  ----------");
+        frame::put_line(ctx_, "Address1  ch  File1  File2  ch  Address2  difference");
+        frame::put_line(ctx_, "--------  --  -----  -----  --  --------  ----------");
         heading_due_ = false;
     }
     // A difference of the size already listed (an address shifted by the
     // same amount throughout) is listed once.
     if (diff != last_diff_) {
-        write(format("%s    %c   %02Xh    %02Xh    %c   %s    %-3i    %02Xh", address(at1).c_str(),
+        frame::put_line(ctx_, format("%s    %c   %02Xh    %02Xh    %c   %s    %-3i    %02Xh", address(at1).c_str(),
                      printable(b1), b1, b2, printable(b2), address(at2).c_str(), diff, diff));
         last_diff_ = diff;
     }
@@ -114,8 +112,8 @@ void comparison::run()
         const uint32_t at2 = file2_.pos;
         const uint8_t b2 = next_byte(file2_);
         if (file2_.at_end) {
-            if (file1_.length > file2_.length)
-                write("File2 shorter than File1");
+            if (file1_.length() > file2_.length())
+                frame::put_line(ctx_, "File2 shorter than File1");
             return;
         }
         if (b1 == b2) {
@@ -132,10 +130,10 @@ void comparison::run()
         }
     }
     if (different)
-        write("Files are different.");
+        frame::put_line(ctx_, "Files are different.");
     next_byte(file2_);
-    if (!file2_.at_end && file1_.length < file2_.length)
-        write("File1 shorter than File2");
+    if (!file2_.at_end && file1_.length() < file2_.length())
+        frame::put_line(ctx_, "File1 shorter than File2");
 }
 
 // The bytes from the start of the differing run on (the look-back), never
@@ -145,10 +143,7 @@ lookahead comparison::read_lookahead(const cmp_file& f) const
     lookahead la;
     const uint32_t back = f.pos > 5 ? 5 : 0;
     const uint32_t from = f.pos - back;
-    if (from < f.length) {
-        const size_t want = std::min<uint64_t>(lookahead_size, f.length - from);
-        la.count = static_cast<int>(f.read_at(uint64_t{f.hdr_size} + from, la.bytes.data(), want));
-    }
+    la.count = static_cast<int>(f.input.read_range(from, la.bytes.data(), la.bytes.size()));
     return la;
 }
 
@@ -184,11 +179,11 @@ bool comparison::skip(cmp_file& f, int count, bool is_file1)
         if (f.at_end)
             return false;
         if (is_file1)
-            write(format("%s    %c   %02Xh", address(at).c_str(), printable(b), b));
+            frame::put_line(ctx_, format("%s    %c   %02Xh", address(at).c_str(), printable(b), b));
         else
-            write(format("                     %02Xh    %c   %s", b, printable(b), address(at).c_str()));
+            frame::put_line(ctx_, format("                     %02Xh    %c   %s", b, printable(b), address(at).c_str()));
     }
-    write("");
+    frame::put_line(ctx_, "");
     return true;
 }
 

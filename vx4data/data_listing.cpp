@@ -3,36 +3,16 @@
 
 #include <cstring>
 
+#include "frame/hex_text.h"
+
 namespace vx4data {
 
 namespace {
 
-const char hex_digits[] = "0123456789ABCDEF";
-
-// Upper-case hexadecimal with at least `digits` digits, as "%0*X" writes
-// it, at `out`; returns the count written (at most 8).
-size_t put_hex(char* out, uint32_t value, int digits)
-{
-    int n = 1;
-    while (n < 8 && value >> (4 * n) != 0)
-        ++n;
-    if (n < digits)
-        n = digits;
-    for (int i = n - 1; i >= 0; --i, value >>= 4)
-        out[i] = hex_digits[value & 0xF];
-    return static_cast<size_t>(n);
-}
-
-void append_hex(std::string& text, uint32_t value, int digits)
-{
-    char digits_text[8];
-    text.append(digits_text, put_hex(digits_text, value, digits));
-}
-
 // Hexadecimal operands begin with a digit: 9Fh, 0A0h, 9FFFh, 0A000h.
 void append_byte_operand(std::string& text, int byte)
 {
-    append_hex(text, static_cast<uint32_t>(byte), byte < 0xA0 ? 2 : 3);
+    frame::append_hex(text, static_cast<uint32_t>(byte), byte < 0xA0 ? 2 : 3);
     text += 'h';
 }
 
@@ -110,7 +90,7 @@ void listing_walk::list_region()
                 next_label_.clear();
             } else {
                 next_label_.assign(1, kind);
-                append_hex(next_label_, entry->first + x_.code_origin, 5);
+                frame::append_hex(next_label_, entry->first + x_.code_origin, 5);
             }
         }
         ++entry;
@@ -220,7 +200,7 @@ void listing_walk::byte_or_word(int x)
         }
     } else if (x_.data_mode == 4 || (!line_label_.empty() && line_label_[0] == 'Y')) {
         operand_ = "Offset X";
-        append_hex(operand_, word, 5);
+        frame::append_hex(operand_, word, 5);
         operand_form_ = operand_form::other;
     } else {
         set_word_operand(word);

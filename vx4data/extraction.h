@@ -7,7 +7,7 @@
 #include <string>
 
 #include "frame/tool_context.h"
-#include "read_window.h"
+#include "frame/window_reader.h"
 
 namespace vx4data {
 
@@ -38,7 +38,7 @@ struct extraction {
     uint32_t image_size = 0;
 
     label_list labels;
-    read_window input;
+    frame::window_reader input;  // the image, once start-up is over
 
     uint32_t segment_base() const { return data_seg * 16; }
 };

@@ -2,12 +2,12 @@
 // line and of the .ARG command file, input and output, the MZ header, the
 // region and the label list.
 #include <algorithm>
-#include <bitset>
-#include <cstring>
 #include <new>
 
 #include "extraction.h"
 #include "frame/file_names.h"
+#include "frame/hex_text.h"
+#include "frame/mz_header.h"
 #include "frame/option_values.h"
 #include "frame/quit_messages.h"
 #include "frame/text_reader.h"
@@ -76,8 +76,6 @@ enum option_mark : unsigned char {
 
 bool is_switch(char c) { return c == '-' || c == '/' || c == '\\'; }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
 // Applies option texts from both sources, with one set of marks per source.
 class option_reader {
 public:
@@ -95,23 +93,18 @@ public:
     }
 
 private:
-    std::bitset<256>& own(source from) { return from == source::command_line ? line_ : file_; }
+    frame::seen_flags& own(source from) { return from == source::command_line ? line_ : file_; }
 
     // The once rule: a repeat within a source is invalid; in the command
     // file an option that the command line gave is ignored (false).
     bool take(source from, unsigned char mark, int number)
     {
-        if (own(from)[mark])
+        if (own(from).seen(mark))
             invalid(from, number + 1);
-        if (from == source::command_file && line_[mark])
+        if (from == source::command_file && line_.seen(mark))
             return false;
-        own(from)[mark] = true;
+        own(from).mark(mark);
         return true;
-    }
-
-    void set_output_name(const std::string& name)
-    {
-        frame::set_name(ctx_, ctx_.outname, frame::with_extension(name, ".DAT"));
     }
 
     void add_label(uint32_t loc, char kind)
@@ -121,8 +114,8 @@ private:
 
     frame::tool_context& ctx_;
     extraction& x_;
-    std::bitset<256> line_;
-    std::bitset<256> file_;
+    frame::seen_flags line_;
+    frame::seen_flags file_;
 };
 
 void option_reader::parse(source from, const std::string& text, int number)
@@ -138,7 +131,7 @@ void option_reader::parse(source from, const std::string& text, int number)
 
     switch (letter) {
     case 'A':
-        if (is_digit(next)) {
+        if (frame::is_digit(next)) {
             if (!take(from, mark_mode, number))
                 return;
             const int16_t mode = frame::read_digit(rest.c_str());
@@ -147,15 +140,14 @@ void option_reader::parse(source from, const std::string& text, int number)
         } else {
             // Appending is never a repeat and overrides the command line.
             x_.append_out = true;
-            set_output_name(rest.empty() ? ctx_.inname : rest);
+            frame::set_name(ctx_, ctx_.outname, frame::with_extension(rest.empty() ? ctx_.inname : rest, ".DAT"));
         }
         return;
     case 'B':
         if (next == 'S') {
             // Only a repeat within one source counts, reported one lower.
-            if (own(from)[mark_base])
+            if (own(from).repeat(mark_base))
                 invalid(from, number);
-            own(from)[mark_base] = true;
             if (frame::read_hex_value(after_pair, value))
                 x_.base_seg = value;
         } else if (take(from, mark_begin, number) && frame::read_hex_value(rest.c_str(), value)) {
@@ -188,13 +180,13 @@ void option_reader::parse(source from, const std::string& text, int number)
         if (from == source::command_file) {
             // Any -I of the command line makes the file's -I lines void; a
             // bare -I has no meaning inside the file it would switch off.
-            if (line_[mark_argfile])
+            if (line_.seen(mark_argfile))
                 return;
             if (rest.empty())
                 invalid(from, number + 1);
             return;
         }
-        line_[mark_argfile] = true;
+        line_.mark(mark_argfile);
         if (rest.empty())
             x_.no_argfile = true;
         else
@@ -202,15 +194,14 @@ void option_reader::parse(source from, const std::string& text, int number)
         return;
     case 'O':
         if (take(from, mark_output, number))
-            set_output_name(rest.empty() ? frame::without_directory(ctx_.inname) : rest);
+            frame::set_output_name(ctx_, rest, ctx_.inname, ".DAT", frame::name_check::result_only);
         return;
     case 'P':
         // -P shares the mark of -O; the command line's precedence comes first.
-        if (from == source::command_file && line_[mark_output])
+        if (from == source::command_file && line_.seen(mark_output))
             return;
-        if (own(from)[mark_output])
+        if (own(from).repeat(mark_output))
             invalid(from, number + 1);
-        own(from)[mark_output] = true;
         ctx_.outname = "PRINTER";
         frame::open_printer(ctx_);
         return;
@@ -244,15 +235,17 @@ void open_input(frame::tool_context& ctx, extraction& x)
 {
     if (!frame::open_input_file(ctx.inname, x.input))
         frame::quit(ctx, frame::no_input);
+    if (!x.input.allocate_window())
+        frame::quit(ctx, frame::no_memory);
 }
 
+// A header too short to hold its size word reads it from FFh bytes, which
+// leaves an empty image.
 void detect_header(extraction& x)
 {
-    uint8_t head[32];
-    std::memset(head, 0xFF, sizeof head);
-    x.input.read_at(0, head, sizeof head);
-    if (head[0] == 'M' && head[1] == 'Z') {
-        x.header_size = 16 * (uint32_t{head[8]} | uint32_t{head[9]} << 8);
+    const frame::mz_header header = frame::read_mz_header(x.input.file());
+    if (header.is_mz()) {
+        x.header_size = header.header_size();
         x.code_origin = 0;
     } else {
         x.header_size = 0;
@@ -355,7 +348,7 @@ void set_region(extraction& x)
     // The end marker must stay in the list: it takes the place of a label
     // given for its location, which would stand after the region anyway.
     x.labels[x.region_end + 1] = end_marker;
-    x.input.set_image(x.header_size);
+    x.input.set_range(x.header_size, x.image_size);
 }
 
 }  // namespace
@@ -376,12 +369,6 @@ void open_extraction(frame::tool_context& ctx, const frame::tool_args& args, ext
 
 namespace {
 
-void put_text(frame::tool_context& ctx, const char* text)
-{
-    std::string line = text;
-    frame::put_line(ctx, line);
-}
-
 void extract(frame::tool_context& ctx, const frame::tool_args& args)
 {
     extraction x;
@@ -393,15 +380,15 @@ void extract(frame::tool_context& ctx, const frame::tool_args& args)
         x.labels.clear();
         frame::quit(ctx, frame::no_memory);
     }
-    put_text(ctx, "_DATA   SEGMENT PARA PUBLIC 'DATA'");
-    put_text(ctx, "ASSUME  DS:_DATA");
-    put_text(ctx, "");
-    put_text(ctx, "");
+    frame::put_line(ctx, "_DATA   SEGMENT PARA PUBLIC 'DATA'");
+    frame::put_line(ctx, "ASSUME  DS:_DATA");
+    frame::put_line(ctx, "");
+    frame::put_line(ctx, "");
     list_region(ctx, x);
-    put_text(ctx, "");
-    put_text(ctx, "");
-    put_text(ctx, "_DATA   ENDS");
-    put_text(ctx, "        END");
+    frame::put_line(ctx, "");
+    frame::put_line(ctx, "");
+    frame::put_line(ctx, "_DATA   ENDS");
+    frame::put_line(ctx, "        END");
 }
 
 }  // namespace

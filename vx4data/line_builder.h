@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "frame/hex_text.h"
+
 namespace vx4data {
 
 class line_builder {
@@ -82,16 +84,9 @@ public:
     // `value` in upper-case hexadecimal, at least `digits` digits ("%0*X").
     void add_hex(uint32_t value, int digits)
     {
-        int n = 1;
-        while (n < 8 && value >> (4 * n) != 0)
-            ++n;
-        if (n < digits)
-            n = digits;
         flush();
-        char* out = text_.data() + size_;
-        for (int i = n - 1; i >= 0; --i, value >>= 4)
-            out[i] = "0123456789ABCDEF"[value & 0xF];
-        size_ += static_cast<size_t>(n);
+        const size_t n = frame::put_hex(text_.data() + size_, value, digits);
+        size_ += n;
         advance(static_cast<uint32_t>(n));
     }
 

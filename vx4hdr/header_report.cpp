@@ -35,8 +35,6 @@ const frame::tool_variant hdr_variant{
     .messages = frame::vx4hdr_messages,
 };
 
-void emit(frame::tool_context& ctx, std::string text) { frame::put_line(ctx, text); }
-
 namespace {
 
 struct hdr_options {
@@ -61,12 +59,7 @@ hdr_options read_options(frame::tool_context& ctx, const frame::tool_args& args)
         case 'O': {
             if (seen.repeat(output_flag))
                 frame::quit(ctx, frame::bad_argument, position);
-            std::string name;
-            if (word.size() > 2)
-                frame::set_name(ctx, name, word.substr(2));
-            else
-                name = frame::without_directory(ctx.inname);
-            frame::set_name(ctx, ctx.outname, frame::with_extension(name, ".HDR"));
+            frame::set_output_name(ctx, word.substr(2), ctx.inname, ".HDR");
             break;
         }
         case 'P':
@@ -99,22 +92,22 @@ void write_header_report(frame::tool_context& ctx, const mz_header& h, uint32_t 
     const uint32_t start_address = static_cast<uint32_t>(linear_address(h.init_cs, h.init_ip));
 
     if (!ctx.on_console())
-        emit(ctx, "VX486 (TM) - EXE File Header");
-    emit(ctx, "\n");
-    emit(ctx, format("Program                     = %s\n", ctx.inname.c_str()));
+        frame::put_line(ctx, "VX486 (TM) - EXE File Header");
+    frame::put_line(ctx, "\n");
+    frame::put_line(ctx, format("Program                     = %s\n", ctx.inname.c_str()));
     if (h.reloc_count == 0 && h.init_cs != 0)
-        emit(ctx, "***  WARNING:  File is Packed  ***\n\n");
-    emit(ctx, format("File size                   = %Xh - %dd\n", file_size,
+        frame::put_line(ctx, "***  WARNING:  File is Packed  ***\n\n");
+    frame::put_line(ctx, format("File size                   = %Xh - %dd\n", file_size,
                      static_cast<int32_t>(file_size)));
-    emit(ctx, format("Program size                = %Xh - %dd\n",
+    frame::put_line(ctx, format("Program size                = %Xh - %dd\n",
                      static_cast<uint32_t>(program_size), program_size));
-    emit(ctx, format("Size of header              = %04Xh\n", header_size));
-    emit(ctx, format("Overlay Number              = %u\n", h.overlay_number));
-    emit(ctx, format("Checksum                    = %04Xh\n", h.checksum));
-    emit(ctx, "\n");
-    emit(ctx, format("Code Segment                = %04Xh\n", h.init_cs));
-    emit(ctx, format("Instruction Pointer         = %04Xh\n", h.init_ip));
-    emit(ctx, format("CS:IP - Start               = %04X:%04X - %05Xh\n", h.init_cs, h.init_ip,
+    frame::put_line(ctx, format("Size of header              = %04Xh\n", header_size));
+    frame::put_line(ctx, format("Overlay Number              = %u\n", h.overlay_number));
+    frame::put_line(ctx, format("Checksum                    = %04Xh\n", h.checksum));
+    frame::put_line(ctx, "\n");
+    frame::put_line(ctx, format("Code Segment                = %04Xh\n", h.init_cs));
+    frame::put_line(ctx, format("Instruction Pointer         = %04Xh\n", h.init_ip));
+    frame::put_line(ctx, format("CS:IP - Start               = %04X:%04X - %05Xh\n", h.init_cs, h.init_ip,
                      start_address));
 }
 
@@ -123,17 +116,17 @@ void write_stack_and_relocs(frame::tool_context& ctx, const mz_header& h, uint32
 {
     const uint32_t program_size = file_size - header_size;
     const uint32_t stack_base = static_cast<uint32_t>(linear_address(h.init_ss, 0));
-    emit(ctx, "\n");
-    emit(ctx, format("Stack Segment               = %04Xh\n", h.init_ss));
-    emit(ctx, format("Stack Offset (and size)     = %04Xh - %ud\n", h.init_sp, h.init_sp));
-    emit(ctx, format("SS:SP - Stack               = %04X:%04X - %05Xh to %05Xh\n", h.init_ss,
+    frame::put_line(ctx, "\n");
+    frame::put_line(ctx, format("Stack Segment               = %04Xh\n", h.init_ss));
+    frame::put_line(ctx, format("Stack Offset (and size)     = %04Xh - %ud\n", h.init_sp, h.init_sp));
+    frame::put_line(ctx, format("SS:SP - Stack               = %04X:%04X - %05Xh to %05Xh\n", h.init_ss,
                      h.init_sp, stack_base, stack_base + h.init_sp));
     // The stack segment begins before the end of the stored image.
     if (program_size > stack_base)
-        emit(ctx, "***  WARNING:  Stack is Inside Program  ***\n");
-    emit(ctx, "\n");
-    emit(ctx, format("Number of relocation items  = %u\n", h.reloc_count));
-    emit(ctx, format("First Relocation Address    = %04Xh\n", h.reloc_table_offset));
+        frame::put_line(ctx, "***  WARNING:  Stack is Inside Program  ***\n");
+    frame::put_line(ctx, "\n");
+    frame::put_line(ctx, format("Number of relocation items  = %u\n", h.reloc_count));
+    frame::put_line(ctx, format("First Relocation Address    = %04Xh\n", h.reloc_table_offset));
 }
 
 void report(frame::tool_context& ctx, const frame::tool_args& args)
@@ -150,12 +143,12 @@ void report(frame::tool_context& ctx, const frame::tool_args& args)
 
     frame::file_reader file;
     open_input(ctx, file);
-    if (file.word_at(0) != mz_signature)
+    const mz_header header = frame::read_mz_header(file.input());
+    if (!header.is_mz())
         frame::quit(ctx, frame::not_exe);
 
     const uint32_t file_size = static_cast<uint32_t>(file.size());
-    const mz_header header = read_mz_header(file);
-    const uint32_t header_size = uint32_t{header.header_paras} * 16;
+    const uint32_t header_size = header.header_size();
     write_header_report(ctx, header, file_size, header_size);
     write_stack_and_relocs(ctx, header, file_size, header_size);
     if (header.reloc_count != 0 && !options.skip_relocs)

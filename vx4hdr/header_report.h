@@ -5,11 +5,21 @@
 
 #include "frame/file_reader.h"
 #include "frame/tool_context.h"
-#include "mz_header.h"
+#include "frame/mz_header.h"
 
 namespace vx4hdr {
 
 extern const frame::tool_variant hdr_variant;
+
+using frame::mz_header;
+
+// A segment:offset pair as a linear address: the segment is signed, so
+// FFF0:0100 is 0 and FFF0:0000 is -100h, as the real-mode arithmetic of
+// the image wraps.
+inline int32_t linear_address(uint16_t segment, uint16_t offset)
+{
+    return static_cast<int32_t>(static_cast<int16_t>(segment)) * 16 + offset;
+}
 
 // What the relocation listing needs of the run.
 struct hdr_run {
@@ -20,9 +30,6 @@ struct hdr_run {
 };
 
 void list_relocations(const hdr_run& run);
-
-// Writes a text of the report through the line writer.
-void emit(frame::tool_context& ctx, std::string text);
 
 int run(const frame::tool_args& args, frame::tool_streams& io);
 

@@ -70,24 +70,24 @@ void list_relocations(const hdr_run& run)
     }
     std::sort(reloc_table.begin(), reloc_table.end(), compare_relocs);
 
-    emit(ctx, "\n\t\t\t      Locations\t\t Contents   Segments");
-    emit(ctx, "\nRelocation Addresses:");
+    frame::put_line(ctx, "\n\t\t\t      Locations\t\t Contents   Segments");
+    frame::put_line(ctx, "\nRelocation Addresses:");
     auto node = seg_list.begin();
     for (size_t r = 0; r <= reloc_table.size() || node != seg_list.end(); ++r) {
         if (r < reloc_table.size()) {
             const reloc_entry& e = reloc_table[r];
-            emit(ctx, format("\n\t\t\t%-4zu: %04X:%04X - %05Xh", r + 1, e.segment, e.offset,
+            frame::put_line(ctx, format("\n\t\t\t%-4zu: %04X:%04X - %05Xh", r + 1, e.segment, e.offset,
                              static_cast<uint32_t>(linear_address(e.segment, e.offset))));
-            emit(ctx, format(" : %04Xh", contents_at(run, e)));
+            frame::put_line(ctx, format(" : %04Xh", contents_at(run, e)));
         } else {
-            emit(ctx, "\n\t\t\t" + std::string(32, ' '));
+            frame::put_line(ctx, "\n\t\t\t" + std::string(32, ' '));
         }
         if (node != seg_list.end()) {
             const uint16_t value = *node++;
-            emit(ctx, format("     %04X0h", value));
+            frame::put_line(ctx, format("     %04X0h", value));
             if (value != h.init_cs &&
                 looks_like_data(run.file, int64_t{run.header_size} + int64_t{value} * 16))
-                emit(ctx, " - DATA");
+                frame::put_line(ctx, " - DATA");
         }
     }
 }

@@ -1,14 +1,16 @@
 // Word by word translation of the disassembler's instruction text.
 #include "instruction_text.h"
 
+#include "frame/file_names.h"
 #include "hex_text.h"
 
 namespace vx4list {
 
 namespace {
 
+using frame::is_digit;
+
 bool is_lower(char c) { return c >= 'a' && c <= 'z'; }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_word_char(char c) { return is_lower(c) || is_digit(c) || c == '_' || c == '.'; }
 
 void append_upper(std::string& text, std::string_view word)
@@ -16,8 +18,7 @@ void append_upper(std::string& text, std::string_view word)
     const size_t at = text.size();
     text.append(word);
     for (size_t i = at; i < text.size(); ++i)
-        if (is_lower(text[i]))
-            text[i] = static_cast<char>(text[i] - 'a' + 'A');
+        text[i] = frame::upper_case(text[i]);
 }
 
 // The operand size words and their spelling before a memory operand.

@@ -12,6 +12,7 @@
 #include "fd_lines.h"
 #include "frame/file_names.h"
 #include "frame/input_file.h"
+#include "frame/mz_header.h"
 #include "frame/option_values.h"
 #include "frame/quit_messages.h"
 #include "hex_text.h"
@@ -91,22 +92,16 @@ list_options read_options(frame::tool_context& ctx, const frame::tool_args& args
                 frame::quit(ctx, frame::bad_argument, number);
             options.origin = hex(value.substr(1));
             break;
-        case 'O': {
-            std::string name;
-            if (!value.empty())
-                frame::set_name(ctx, name, value);
-            else
-                name = frame::without_directory(ctx.inname);
-            frame::set_name(ctx, ctx.outname, frame::with_extension(name, ".DIS"));
+        case 'O':
+            frame::set_output_name(ctx, value, ctx.inname, ".DIS");
             named_output = true;
             break;
-        }
         default:
             frame::quit(ctx, frame::bad_argument, number);
         }
     }
     if (!named_output)
-        frame::set_name(ctx, ctx.outname, frame::with_extension(frame::without_directory(ctx.inname), ".DIS"));
+        frame::set_output_name(ctx, "", ctx.inname, ".DIS");
     return options;
 }
 
@@ -149,15 +144,13 @@ struct image_layout {
 
 image_layout read_layout(frame::tool_context& ctx, const frame::input_file& input)
 {
-    uint8_t head[10] = {};
-    const size_t got = input.read_at(0, head, sizeof head);
+    const frame::mz_header header = frame::read_mz_header(input);
     image_layout layout;
-    if (got < 2 || head[0] != 'M' || head[1] != 'Z')
+    if (!header.is_mz())
         return layout;
-    // The header's paragraph count is the word at 8.
-    if (got < sizeof head)
+    if (!header.holds_header_size())
         frame::quit(ctx, frame::bad_header);
-    layout.header_size = 16 * (uint64_t{head[8]} | uint64_t{head[9]} << 8);
+    layout.header_size = header.header_size();
     layout.origin = 0;
     if (layout.header_size > input.size())
         frame::quit(ctx, frame::bad_header);

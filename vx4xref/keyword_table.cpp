@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "frame/hex_text.h"
+
 namespace vx4xref {
 namespace {
 
@@ -68,7 +70,7 @@ int compare_token(const void* key, const void* element)
 
 bool is_symbol(std::string_view token)
 {
-    if (!token.empty() && token[0] >= '0' && token[0] <= '9')
+    if (!token.empty() && frame::is_digit(token[0]))
         return true;
     if (token.empty())
         return false;  // strncmp over no characters matches every word

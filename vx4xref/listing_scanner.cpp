@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "frame/hex_text.h"
 #include "frame/tool_context.h"
 #include "keyword_table.h"
 
@@ -25,10 +26,6 @@ constexpr delimiter_set make_delimiters(std::string_view chars)
 constexpr delimiter_set first_delimiters = make_delimiters(": \t\n");
 constexpr delimiter_set later_delimiters = make_delimiters(", ()[]+-\t\n");
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-bool is_hex_digit(char c) { return is_digit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
-
 // White space as isspace sees it in the C locale.
 bool is_white(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
@@ -46,7 +43,7 @@ bool is_address_comment(std::string_view token)
     if (token.size() < 6 || token[0] != ';')
         return false;
     for (size_t i = 1; i <= 5; ++i)
-        if (!is_hex_digit(token[i]))
+        if (!frame::is_hex_digit(token[i]))
             return false;
     return true;
 }
@@ -56,10 +53,8 @@ bool is_address_comment(std::string_view token)
 uint32_t address_value(std::string_view token)
 {
     uint64_t value = 0;
-    for (size_t i = 1; i < token.size() && is_hex_digit(token[i]); ++i) {
-        const char c = token[i];
-        const unsigned digit = is_digit(c) ? unsigned(c - '0') : unsigned((c | 0x20) - 'a' + 10);
-        value = value * 16 + digit;
+    for (size_t i = 1; i < token.size() && frame::is_hex_digit(token[i]); ++i) {
+        value = value * 16 + frame::hex_digit_value(token[i]);
         if (value > no_address)
             return no_address;
     }
@@ -164,7 +159,7 @@ void listing_scanner::scan_code_line(std::string_view line)
         }
         if (db_line || settings_.comment_mode == comments_only || text.size() <= 4)
             continue;
-        tokens_.push_back({text, text.size() == 5 && is_digit(text[0])});
+        tokens_.push_back({text, text.size() == 5 && frame::is_digit(text[0])});
     }
 }
 

@@ -120,12 +120,7 @@ scan_settings read_options(frame::tool_context& ctx, const frame::tool_args& arg
         }
         case 'O': {
             once();
-            std::string name;
-            if (!value.empty())
-                frame::set_name(ctx, name, value);
-            else
-                name = frame::without_directory(ctx.inname);
-            frame::set_name(ctx, ctx.outname, frame::with_extension(name, ".XRF"));
+            frame::set_output_name(ctx, value, ctx.inname, ".XRF");
             named_output = true;
             break;
         }
@@ -155,8 +150,7 @@ scan_settings read_options(frame::tool_context& ctx, const frame::tool_args& arg
         }
     }
     if (!named_output && ctx.target != frame::report_target::printer)
-        frame::set_name(ctx, ctx.outname,
-                        frame::with_extension(frame::without_directory(ctx.inname), ".XRF"));
+        frame::set_output_name(ctx, "", ctx.inname, ".XRF");
     return settings;
 }
 

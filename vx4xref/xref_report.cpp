@@ -1,6 +1,8 @@
 // Layout of the cross-reference report.
 #include "xref_report.h"
 
+#include "frame/hex_text.h"
+
 namespace vx4xref {
 namespace {
 
@@ -10,17 +12,8 @@ constexpr int addrs_per_line = 9;
 // "  %05X": two blanks and at least five upper-case hex digits.
 void append_address(std::string& line, uint32_t address)
 {
-    char digits[8];
-    int count = 0;
-    do {
-        digits[count++] = "0123456789ABCDEF"[address & 0xF];
-        address >>= 4;
-    } while (address != 0);
     line.append("  ");
-    for (int pad = count; pad < 5; ++pad)
-        line.push_back('0');
-    while (count > 0)
-        line.push_back(digits[--count]);
+    frame::append_hex(line, address, 5);
 }
 
 }  // namespace
@@ -47,8 +40,6 @@ void xref_report::page_header()
         frame::quit(ctx_, frame::write_failed);
 }
 
-void xref_report::write_line(std::string& text) { frame::put_line(ctx_, text); }
-
 void xref_report::print_tree(const std::vector<const xref_node*>& entries)
 {
     for (const xref_node* node : entries) {
@@ -56,22 +47,21 @@ void xref_report::print_tree(const std::vector<const xref_node*>& entries)
         name_on_line_ = true;
         std::string_view shown = tree_.name(*node);
         // 01234h was 1234h in the listing; 0ABCDh was written so.
-        if (shown.size() > 1 && shown[0] == '0' && shown[1] >= '0' && shown[1] <= '9')
+        if (shown.size() > 1 && shown[0] == '0' && frame::is_digit(shown[1]))
             shown.remove_prefix(1);
         report_line_.assign(shown);
         if (report_line_.size() < name_width)
             report_line_.append(name_width - report_line_.size(), ' ');
         if (node->name_size > name_width) {
             // A long name stands on a line of its own.
-            empty_line_.clear();
-            write_line(empty_line_);
-            write_line(report_line_);
+            frame::put_line(ctx_, "");
+            frame::put_line(ctx_, report_line_);
             report_line_.assign(name_width, ' ');
             name_on_line_ = false;
         }
         add_addr(node->first_addr);
         tree_.for_each_ref(*node, [this](uint32_t address) { add_addr(address); });
-        write_line(report_line_);
+        frame::put_line(ctx_, report_line_);
     }
 }
 
@@ -80,11 +70,10 @@ void xref_report::add_addr(uint32_t address)
     if (++addr_count_ > addrs_per_line) {
         if (name_on_line_) {
             // An entry of several lines is set off by an empty line.
-            empty_line_.clear();
-            write_line(empty_line_);
+            frame::put_line(ctx_, "");
             name_on_line_ = false;
         }
-        write_line(report_line_);
+        frame::put_line(ctx_, report_line_);
         report_line_.assign(name_width, ' ');
         addr_count_ = 1;
     }

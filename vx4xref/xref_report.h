@@ -31,7 +31,6 @@ public:
 
 private:
     void add_addr(uint32_t address);
-    void write_line(std::string& text);
 
     frame::tool_context& ctx_;
     const xref_tree& tree_;
@@ -39,7 +38,6 @@ private:
     std::string report_line_;
     int addr_count_ = 0;
     bool name_on_line_ = false;
-    std::string empty_line_;
 };
 
 }  // namespace vx4xref

@@ -1,0 +1,50 @@
+// Loading the read window.
+#include "window_reader.h"
+
+#include <algorithm>
+#include <new>
+
+namespace frame {
+
+bool window_reader::allocate_window()
+{
+    buffer_.reset(new (std::nothrow) uint8_t[window_size]);
+    return buffer_ != nullptr;
+}
+
+void window_reader::set_range(uint64_t start, uint32_t length)
+{
+    start_ = start;
+    length_ = length;
+    win_start_ = win_end_ = 0;
+}
+
+size_t window_reader::read_range(uint32_t pos, uint8_t* into, size_t count) const
+{
+    if (pos >= length_)
+        return 0;
+    return file_.read_at(start_ + pos, into, std::min<size_t>(count, length_ - pos));
+}
+
+bool window_reader::load(uint32_t pos, uint32_t limit)
+{
+    uint32_t next = win_end_;  // the next window follows on
+    if (pos < win_start_ || uint64_t{win_end_} + window_size < pos)
+        next = pos - pos % window_block;
+    limit = std::min(limit, length_);
+    // A window holds one byte less than a block, so the last position of a
+    // block lies just past a full window that starts on it; the window that
+    // follows on holds it.
+    for (int loads = 0; loads < 2 && next < limit; ++loads) {
+        const uint32_t want = std::min(window_size, length_ - next);
+        const size_t got = read_range(next, buffer_.get(), want);
+        win_start_ = next;
+        win_end_ = next + static_cast<uint32_t>(got);
+        if (pos < win_end_ || got < want)
+            break;
+        next = win_end_;
+    }
+    return holds(pos);
+}
+
+}  // namespace frame
