@@ -372,7 +372,7 @@ void listing_walk::emit_item()
             line.add_hex(item_bytes_[i], 2);
     if (item_is_word_) {
         line.add_spaces(16);
-        for (int i = 0; i < 2; ++i)
+        for (size_t i = 0; i < 2; ++i)
             line.add_char(printable(item_bytes_[i]) ? static_cast<char>(item_bytes_[i]) : '_');
     }
     if (x_.data_filter)

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "bench/support/process_run.h"
+#include "tests/support/program_bytes.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ constexpr size_t image_size = 960 * 1024;
 // the routines texts and word tables.
 std::string program_like(size_t size, bool branches, uint32_t seed)
 {
-    std::mt19937 rng(seed);
+    test_support::random_words rng(seed);
     std::string b;
     auto byte = [&](unsigned v) { b += static_cast<char>(v & 0xFF); };
     auto word = [&](unsigned v) {

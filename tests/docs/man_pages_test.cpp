@@ -164,7 +164,7 @@ TEST_P(ManPage, NamesEveryOptionOfTheUsageText)
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, ManPage, ::testing::ValuesIn(pages),
-                         [](const ::testing::TestParamInfo<page_row>& info) { return std::string(info.param.program); });
+                         [](const ::testing::TestParamInfo<page_row>& row) { return std::string(row.param.program); });
 
 // The option words are found as the page test expects them.
 TEST(ManPageTools, OptionWordsOfAUsageText)

@@ -17,7 +17,7 @@ const std::string awkward_texts[] = {"Hello, world$", "Press any key\\;%d 'x' `y
 
 // Each stretch draws its numbers in a fixed order, so that a seed keeps
 // giving the bytes it gave.
-void add_run(std::string& bytes, std::mt19937& rng, program_mix mix)
+void add_run(std::string& bytes, random_words& rng, program_mix mix)
 {
     if (mix == program_mix::plain) {
         bytes += std::string(8 + rng() % 300, static_cast<char>(rng() & 0xFF));
@@ -27,7 +27,7 @@ void add_run(std::string& bytes, std::mt19937& rng, program_mix mix)
     bytes += std::string(lengths[rng() % std::size(lengths)], static_cast<char>(rng() % 3 == 0 ? '"' : rng() & 0xFF));
 }
 
-void add_word_table(std::string& bytes, std::mt19937& rng, program_mix mix)
+void add_word_table(std::string& bytes, random_words& rng, program_mix mix)
 {
     const char low = static_cast<char>(rng() & 0xFF);
     const uint32_t words = mix == program_mix::plain ? 6 : 4 + rng() % 8;
@@ -41,7 +41,7 @@ void add_word_table(std::string& bytes, std::mt19937& rng, program_mix mix)
 
 std::string program_like(size_t size, uint32_t seed, program_mix mix)
 {
-    std::mt19937 rng(seed);
+    random_words rng(seed);
     const bool awkward = mix == program_mix::awkward;
     std::string bytes;
     while (bytes.size() < size) {

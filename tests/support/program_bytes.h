@@ -4,9 +4,21 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <random>
 #include <string>
 
 namespace test_support {
+
+// The 32-bit Mersenne Twister, drawing 32-bit values: std::mt19937's own
+// result type is wider on 64-bit Linux, though its values never are.
+class random_words {
+public:
+    explicit random_words(uint32_t seed) : engine_(seed) {}
+    uint32_t operator()() { return static_cast<uint32_t>(engine_()); }
+
+private:
+    std::mt19937 engine_;
+};
 
 enum class program_mix {
     // Code-like noise, texts, runs, word tables, line ends and printable

@@ -186,7 +186,8 @@ std::vector<std::string> lines_of(const std::string& text)
 std::string visible(const std::string& bytes)
 {
     std::string text;
-    for (unsigned char c : bytes) {
+    for (char byte : bytes) {
+        const auto c = static_cast<unsigned char>(byte);
         if (c == '\n')
             text += "\\n\n";
         else if (c == '\t')

@@ -102,7 +102,7 @@ TEST(CompRealWork, AddressesShiftedByAConstantGiveOneRow)
 {
     const std::string program = sample("greet.exe");
     std::string rebuilt = program;
-    for (size_t image_offset : {0x0B, 0x17, 0x23, 0x2C})
+    for (size_t image_offset : {size_t{0x0B}, size_t{0x17}, size_t{0x23}, size_t{0x2C}})
         rebuilt[0x30 + image_offset] = static_cast<char>(rebuilt[0x30 + image_offset] + 2);
     EXPECT_EQ(visible(compare_report(program, rebuilt)),
               visible(heading + "    Bh        00h    02h            Bh    2      02h\n"));

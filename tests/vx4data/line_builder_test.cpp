@@ -6,12 +6,13 @@
 
 #include "frame/tool_context.h"
 #include "line_builder.h"
+#include "tests/support/program_bytes.h"
 
 namespace {
 
 TEST(LineBuilder, MatchesTheFramesCompression)
 {
-    std::mt19937 rng(7);
+    test_support::random_words rng(7);
     const char some_chars[] = {'a', 'Z', '"', ' ', '$', ';', '\t', '_'};
     for (int round = 0; round < 20000; ++round) {
         const int16_t tab = static_cast<int16_t>(rng() % 10);

@@ -28,7 +28,8 @@ std::string line(uint64_t address, const std::string& bytes, const std::string& 
 std::vector<std::string> db_lines(uint64_t address, const std::string& bytes)
 {
     std::vector<std::string> lines;
-    for (unsigned char b : bytes) {
+    for (char byte : bytes) {
+        const auto b = static_cast<unsigned char>(byte);
         char hex[3], text[16];
         std::snprintf(hex, sizeof hex, "%02X", b);
         std::snprintf(text, sizeof text, "db 0x%02x", b);

@@ -40,7 +40,7 @@ TEST(XrefRobustness, RandomListingsGiveAReport)
         std::ostringstream out, err;
         frame::tool_streams io{in, out, err, nullptr};
         const std::vector<std::string> modes{"-C0", "-C1", "-C2", "-C3", "-C"};
-        ASSERT_EQ(vx4xref::run({"vx4xref", "prog", modes[round % modes.size()]}, io), 0) << "round " << round;
+        ASSERT_EQ(vx4xref::run({"vx4xref", "prog", modes[static_cast<size_t>(round) % modes.size()]}, io), 0) << "round " << round;
         EXPECT_EQ(err.str(), xref_test::banner);
         std::ifstream report("PROG.XRF", std::ios::binary);
         std::string first_line;
