@@ -34,7 +34,7 @@ struct calc_state {
 
 // The command line being processed and the read position in it.  It starts
 // as "0" so that the first pass shows the result line of 0 before any prompt.
-struct line_buffer {
+struct entry_line {
     static constexpr std::size_t capacity = 24;
     char text[capacity + 1] = "0";
     std::size_t pos = 0;

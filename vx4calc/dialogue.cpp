@@ -51,7 +51,7 @@ int run(const frame::tool_args& args, frame::tool_streams& io)
         write_help(io.out);
 
     calc_state st;
-    line_buffer line;  // holds "0": the first pass shows the result line of 0
+    entry_line line;  // holds "0": the first pass shows the result line of 0
     entry_status entry = entry_status::line;
     for (;;) {
         if (entry == entry_status::refused)

@@ -38,7 +38,7 @@ bool ends_entry(char key, const char* text, std::size_t length)
 
 }  // namespace
 
-entry_status read_key_entry(frame::tool_streams& io, line_buffer& line)
+entry_status read_key_entry(frame::tool_streams& io, entry_line& line)
 {
     io.out.flush();
     std::size_t length = 0;
@@ -60,7 +60,7 @@ entry_status read_key_entry(frame::tool_streams& io, line_buffer& line)
             io.out.flush();
             line.text[length++] = c;
         }
-        if (ends || length == line_buffer::capacity)
+        if (ends || length == entry_line::capacity)
             break;
     }
     line.text[length] = '\0';

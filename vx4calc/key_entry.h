@@ -9,6 +9,6 @@ namespace vx4calc {
 // Reads keys from the terminal (io.keys) or byte by byte from io.in, echoes
 // each key that stays in the line, and writes the newline that closes the
 // entry.  Returns end_of_input when no key could be had before any was kept.
-entry_status read_key_entry(frame::tool_streams& io, line_buffer& line);
+entry_status read_key_entry(frame::tool_streams& io, entry_line& line);
 
 }  // namespace vx4calc

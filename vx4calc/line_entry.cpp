@@ -3,7 +3,7 @@
 
 namespace vx4calc {
 
-entry_status read_whole_line(std::istream& in, line_buffer& line)
+entry_status read_whole_line(std::istream& in, entry_line& line)
 {
     std::size_t length = 0;
     bool any = false;
@@ -21,7 +21,7 @@ entry_status read_whole_line(std::istream& in, line_buffer& line)
         // An overlong line is read to its end and dropped whole, so that no
         // part of it is taken as a command of its own.  A NUL byte would cut
         // the text short without a trace, so it refuses the line as well.
-        if (length == line_buffer::capacity || c == 0)
+        if (length == entry_line::capacity || c == 0)
             refused = true;
         else
             line.text[length++] = static_cast<char>(c);

@@ -15,6 +15,6 @@ enum class entry_status {
 
 // Reads up to and including a line feed, which is not stored.  A last line
 // without a line feed still counts as a line.
-entry_status read_whole_line(std::istream& in, line_buffer& line);
+entry_status read_whole_line(std::istream& in, entry_line& line);
 
 }  // namespace vx4calc

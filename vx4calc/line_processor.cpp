@@ -22,7 +22,7 @@ unsigned digit_value(char c)
 
 class line_steps {
 public:
-    line_steps(calc_state& st, line_buffer& line, std::ostream& out)
+    line_steps(calc_state& st, entry_line& line, std::ostream& out)
         : st_(st), line_(line), out_(out)
     {
     }
@@ -242,7 +242,7 @@ private:
     }
 
     calc_state& st_;
-    line_buffer& line_;
+    entry_line& line_;
     std::ostream& out_;
     char pending_op_ = no_op;
     bool invalid_ = false;
@@ -251,7 +251,7 @@ private:
 
 }  // namespace
 
-line_end process_line(calc_state& st, line_buffer& line, std::ostream& out)
+line_end process_line(calc_state& st, entry_line& line, std::ostream& out)
 {
     return line_steps(st, line, out).run();
 }

@@ -13,6 +13,6 @@ enum class line_end { shown, quit };
 // operation, then writes the result line (and the help text or the
 // divide-by-zero message where the line asks for them).  Returns quit when
 // the line holds the Q that ends the program.
-line_end process_line(calc_state& st, line_buffer& line, std::ostream& out);
+line_end process_line(calc_state& st, entry_line& line, std::ostream& out);
 
 }  // namespace vx4calc

@@ -4,6 +4,7 @@
 #include "comp_driver.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "cmp_file.h"
 #include "comparison.h"
@@ -59,10 +60,95 @@ struct comp_settings {
     uint32_t start[2] = {0, 0};  // start locations of file 1 and file 2
 };
 
-void open_output(frame::tool_context& ctx, const std::string& word, const std::string& name1)
+// One option word as the handler of its letter sees it.
+struct option_word {
+    int16_t number;  // option 1 is the third word
+    char letter;
+    std::string value;  // the text after the letter
+};
+
+// The options read so far and the handlers of their letters.
+class option_reader {
+public:
+    option_reader(frame::tool_context& ctx, const std::string& name1) : ctx_(ctx), name1_(name1) {}
+
+    // Applies one option word, numbered `number`.
+    void read(std::string word, int16_t number);
+
+    comp_settings settings;
+
+private:
+    void start(const option_word& word);  // -1 and -2
+    void exe_headers(const option_word&) { settings.exe_headers = true; }
+    void origin(const option_word& word);
+    void output_file(const option_word& word);
+    void printer(const option_word& word);
+    void tabs(const option_word& word);
+
+    frame::tool_context& ctx_;
+    const std::string& name1_;
+    frame::seen_flags seen_;
+};
+
+void option_reader::read(std::string word, int16_t number)
 {
-    frame::set_output_name(ctx, word.substr(2), name1, ".CMP");
-    frame::open_output_file(ctx);
+    using handler = void (option_reader::*)(const option_word&);
+    struct letter_handler {
+        char letter;
+        handler apply;
+    };
+    static constexpr letter_handler handlers[] = {
+        {'1', &option_reader::start},
+        {'2', &option_reader::start},
+        {'E', &option_reader::exe_headers},
+        {'H', &option_reader::origin},
+        {'O', &option_reader::output_file},
+        {'P', &option_reader::printer},
+        {'T', &option_reader::tabs},
+    };
+
+    if (!frame::is_option_word(ctx_.variant, word))
+        frame::quit(ctx_, frame::bad_argument, number);
+    frame::upper_case(word);
+    const char letter = word.size() > 1 ? word[1] : '\0';
+    if (letter != '\0' && seen_.repeat(static_cast<unsigned char>(letter)))
+        frame::quit(ctx_, frame::bad_argument, number);
+    const auto found = std::find_if(std::begin(handlers), std::end(handlers),
+                                    [&](const letter_handler& h) { return h.letter == letter; });
+    if (found == std::end(handlers))
+        frame::quit(ctx_, frame::bad_argument, number);
+    (this->*found->apply)({number, letter, word.substr(2)});
+}
+
+void option_reader::start(const option_word& word)
+{
+    frame::read_hex_value(word.value.c_str(), settings.start[word.letter - '1']);
+}
+
+void option_reader::origin(const option_word& word)
+{
+    if (word.value[0] != 'P')
+        frame::quit(ctx_, frame::bad_argument, word.number);
+    frame::read_hex_value(word.value.c_str() + 1, settings.code_origin);
+}
+
+void option_reader::output_file(const option_word& word)
+{
+    frame::set_output_name(ctx_, word.value, name1_, ".CMP");
+    frame::open_output_file(ctx_);
+}
+
+void option_reader::printer(const option_word&)
+{
+    ctx_.outname = "PRINTER";
+    frame::open_printer(ctx_);
+}
+
+void option_reader::tabs(const option_word& word)
+{
+    const int16_t digit = frame::read_digit(word.value.c_str());
+    if (digit >= 0 && digit <= 9)
+        ctx_.tab_spacing = digit;
 }
 
 // Options are read from the last word back to word 3, which is option 1;
@@ -70,49 +156,10 @@ void open_output(frame::tool_context& ctx, const std::string& word, const std::s
 comp_settings read_options(frame::tool_context& ctx, const frame::tool_args& args,
                            const std::string& name1)
 {
-    comp_settings s;
-    frame::seen_flags seen;
-    for (size_t w = args.size(); w-- > 3;) {
-        const int16_t number = static_cast<int16_t>(std::min<size_t>(w - 2, 32767));
-        std::string word = args[w];
-        if (!frame::is_option_word(ctx.variant, word))
-            frame::quit(ctx, frame::bad_argument, number);
-        frame::upper_case(word);
-        const char letter = word.size() > 1 ? word[1] : '\0';
-        const char* value = word.c_str() + std::min<size_t>(word.size(), 2);
-        if (letter != '\0' && seen.repeat(static_cast<unsigned char>(letter)))
-            frame::quit(ctx, frame::bad_argument, number);
-        switch (letter) {
-        case '1':
-        case '2':
-            frame::read_hex_value(value, s.start[letter - '1']);
-            break;
-        case 'E':
-            s.exe_headers = true;
-            break;
-        case 'H':
-            if (*value != 'P')
-                frame::quit(ctx, frame::bad_argument, number);
-            frame::read_hex_value(value + 1, s.code_origin);
-            break;
-        case 'O':
-            open_output(ctx, word, name1);
-            break;
-        case 'P':
-            ctx.outname = "PRINTER";
-            frame::open_printer(ctx);
-            break;
-        case 'T': {
-            const int16_t digit = frame::read_digit(value);
-            if (digit >= 0 && digit <= 9)
-                ctx.tab_spacing = digit;
-            break;
-        }
-        default:
-            frame::quit(ctx, frame::bad_argument, number);
-        }
-    }
-    return s;
+    option_reader reader(ctx, name1);
+    for (size_t w = args.size(); w-- > 3;)
+        reader.read(args[w], static_cast<int16_t>(std::min<size_t>(w - 2, 32767)));
+    return reader.settings;
 }
 
 void open_input(frame::tool_context& ctx, cmp_file& file, const std::string& name)

@@ -27,9 +27,9 @@ bool listing_walk::filter_probe()
             stopped_at_letter = true;
             break;
         }
-        const int x = read_byte();
-        last_char_ = x;
-        if (letter(x)) {
+        const int byte = read_byte();
+        last_char_ = byte;
+        if (letter(byte)) {
             stopped_at_letter = true;
             break;
         }
@@ -74,7 +74,7 @@ bool listing_walk::filter_probe()
             last_char_ = read_byte();
             candidate = s - 1;
         }
-        if (x_.data_mode == 1)
+        if (mode() == listing_mode::all_bytes)
             candidate = s;
     }
 

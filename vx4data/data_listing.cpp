@@ -18,16 +18,16 @@ void append_byte_operand(std::string& text, int byte)
 
 }  // namespace
 
-listing_walk::listing_walk(frame::tool_context& ctx, extraction& x)
-    : ctx_(ctx), x_(x), cur_pos_(x.region_start), batching_(!(ctx.on_console() && ctx.io.keys))
+listing_walk::listing_walk(frame::tool_context& ctx, extraction& job)
+    : ctx_(ctx), extraction_(job), cur_pos_(job.region_start), batching_(!(ctx.on_console() && ctx.io.keys))
 {
     operand_.reserve(80);
     line_.reserve(256 * 128);
 }
 
-void list_region(frame::tool_context& ctx, extraction& x)
+void list_region(frame::tool_context& ctx, extraction& job)
 {
-    listing_walk walk(ctx, x);
+    listing_walk walk(ctx, job);
     walk.list_region();
     walk.flush_lines();
 }
@@ -66,36 +66,35 @@ void listing_walk::write_built_line(line_builder& line)
 
 void listing_walk::list_region()
 {
-    next_label_.clear();
-    auto entry = x_.labels.begin();
-    char kind = 0;
-    while (kind != end_marker) {
+    next_label_.reset();
+    const label_list& labels = extraction_.labels;
+    auto entry = labels.begin();
+    for (bool last = false; !last;) {
         at_end_ = false;
         line_label_ = next_label_;
         // A byte label means nothing where every item is a word: the
         // stretch runs on to the next entry.
-        while (entry != x_.labels.end() && entry->second == 'X' && word_mode())
+        while (entry != labels.end() && entry->second == label_kind::byte && word_mode())
             ++entry;
-        if (entry == x_.labels.end())
+        if (entry == labels.end())
             return;
-        kind = entry->second;
-        if (kind == end_marker) {
+        const label_kind kind = entry->second;
+        last = kind == label_kind::end;
+        if (last) {
             stretch_end_ = entry->first - 1;
-            next_label_.clear();
+            next_label_.reset();
         } else {
             stretch_end_ = entry->first;
             // A label before the region's start would name the first line
             // of the next stretch, at another location: it names nothing.
-            if (limit() < cur_pos_) {
-                next_label_.clear();
-            } else {
-                next_label_.assign(1, kind);
-                frame::append_hex(next_label_, entry->first + x_.code_origin, 5);
-            }
+            if (limit() < cur_pos_)
+                next_label_.reset();
+            else
+                next_label_ = pending_label{kind, entry->first + extraction_.code_origin};
         }
         ++entry;
         // The image's end bounds every stretch, whatever its labels say.
-        stop_ = limit() < x_.image_size ? limit() : x_.image_size;
+        stop_ = limit() < extraction_.image_size ? limit() : extraction_.image_size;
         clear_known_ = false;
         while (!at_end_)
             item_turn();
@@ -108,7 +107,7 @@ void listing_walk::item_turn()
     if (!word_mode() && !word_label()) {
         if (try_dup_run() || try_word_table())
             return;
-        if (x_.data_filter && !filter_probe())
+        if (extraction_.data_filter && !filter_probe())
             return;
         text_path();
         return;
@@ -116,11 +115,11 @@ void listing_walk::item_turn()
     text_len_ = 0;
     item_count_ = 0;
     item_start_ = cur_pos_;
-    const int x = read_byte();
-    last_char_ = x;
+    const int byte = read_byte();
+    last_char_ = byte;
     if (at_end_)
         return;
-    byte_or_word(x);
+    byte_or_word(byte);
 }
 
 void listing_walk::text_path()
@@ -128,22 +127,22 @@ void listing_walk::text_path()
     text_len_ = 0;
     item_count_ = 0;
     item_start_ = cur_pos_;
-    int x = read_byte();
-    last_char_ = x;
+    int byte = read_byte();
+    last_char_ = byte;
     if (at_end_)
         return;
-    if (x_.data_mode != 1) {
+    if (mode() != listing_mode::all_bytes) {
         operand_.assign(1, '"');
         bool own_dollar = false;
-        while (plain_char(x) && !at_end_) {
-            operand_ += static_cast<char>(x);
-            if (x == '$') {
+        while (plain_char(byte) && !at_end_) {
+            operand_ += static_cast<char>(byte);
+            if (byte == '$') {
                 ++text_len_;
                 own_dollar = true;
                 break;
             }
-            x = read_byte();
-            last_char_ = x;
+            byte = read_byte();
+            last_char_ = byte;
             if (++text_len_ == 48)
                 break;
         }
@@ -161,25 +160,25 @@ void listing_walk::text_path()
                 return;
             }
             text_len_ = 0;
-            item_bytes_[0] = static_cast<uint8_t>(x);
+            item_bytes_[0] = static_cast<uint8_t>(byte);
             item_start_ = cur_pos_ - 1;
         }
     }
     item_count_ = 1;
-    if (x_.data_filter)
+    if (extraction_.data_filter)
         return;  // the filter lists no lone bytes
-    byte_or_word(x);
+    byte_or_word(byte);
 }
 
-void listing_walk::byte_or_word(int x)
+void listing_walk::byte_or_word(int byte)
 {
     const bool forced = word_mode() || word_label();
     uint32_t word = 0;
-    if ((!printable(x) && x_.data_mode != 1) || forced) {
-        const int y = read_byte();
+    if ((!printable(byte) && mode() != listing_mode::all_bytes) || forced) {
+        const int high = read_byte();
         if (!at_end_) {
-            if (forced || !printable(y)) {
-                word = static_cast<uint32_t>(x) + 256 * static_cast<uint32_t>(y);
+            if (forced || !printable(high)) {
+                word = static_cast<uint32_t>(byte) + 256 * static_cast<uint32_t>(high);
                 item_is_word_ = true;
                 last_char_ = static_cast<int>(word);
             } else {
@@ -189,16 +188,16 @@ void listing_walk::byte_or_word(int x)
         }
     }
     if (!item_is_word_) {
-        if (plain_char(x)) {
+        if (plain_char(byte)) {
             operand_.assign(1, '"');
-            operand_ += static_cast<char>(x);
+            operand_ += static_cast<char>(byte);
             operand_ += '"';
             operand_form_ = operand_form::quoted;
         } else {
             item_count_ = 0;
-            set_byte_operand(x);
+            set_byte_operand(byte);
         }
-    } else if (x_.data_mode == 4 || (!line_label_.empty() && line_label_[0] == 'Y')) {
+    } else if (mode() == listing_mode::all_offsets || offset_label()) {
         operand_ = "Offset X";
         frame::append_hex(operand_, word, 5);
         operand_form_ = operand_form::other;
@@ -325,15 +324,22 @@ void listing_walk::gap_line()
 
 void listing_walk::emit_item()
 {
-    if (!line_label_.empty() && line_label_[0] == 'Y')
-        line_label_[0] = 'W';  // a -Y label is named like a -W label
     // A builder of its own, whose counters can stay in registers.
     // The walk compresses its lines as it builds them.
     line_builder line(ctx_.tab_spacing);
-    // The label field: the label's name and two spaces, or eight spaces.
-    line.add_word(line_label_.data(), line_label_.size());
-    line.add_spaces(line_label_.size() < 6 ? static_cast<uint32_t>(8 - line_label_.size()) : 2);
-    line_label_.clear();
+    // The label field: the label's name (its kind's letter and at least
+    // five digits) and two spaces, or eight spaces.
+    if (line_label_) {
+        // A -Y label is named like a -W label.
+        const label_kind named = line_label_->kind == label_kind::offset ? label_kind::word : line_label_->kind;
+        char name[1 + frame::max_hex_digits];
+        name[0] = static_cast<char>(named);
+        line.add_word(name, 1 + frame::put_hex(name + 1, line_label_->address, 5));
+        line.add_spaces(2);
+        line_label_.reset();
+    } else {
+        line.add_spaces(8);
+    }
     line.add_word(item_is_word_ ? "DW" : "DB", 2);
     line.add_spaces(6);
     size_t operand_size = operand_.size();
@@ -356,7 +362,7 @@ void listing_walk::emit_item()
     } else {
         // A long text stands between empty lines, its comment on a line
         // of its own below.
-        if (x_.data_filter)
+        if (extraction_.data_filter)
             gap_line();
         last_end_ = cur_pos_;
         write_empty_line();
@@ -365,7 +371,7 @@ void listing_walk::emit_item()
         line.add_spaces(40);
     }
     line.add_word(";", 1);
-    line.add_hex(item_start_ - x_.segment_base() + x_.data_seg + x_.code_origin - x_.base_seg, 5);
+    line.add_hex(item_start_ - extraction_.segment_base() + extraction_.data_seg + extraction_.code_origin - extraction_.base_seg, 5);
     line.add_spaces(2);
     if (item_count_ == 1 || item_count_ == 2)
         for (uint32_t i = 0; i < item_count_; ++i)
@@ -375,7 +381,7 @@ void listing_walk::emit_item()
         for (size_t i = 0; i < 2; ++i)
             line.add_char(printable(item_bytes_[i]) ? static_cast<char>(item_bytes_[i]) : '_');
     }
-    if (x_.data_filter)
+    if (extraction_.data_filter)
         gap_line();
     write_built_line(line);
 }

@@ -13,18 +13,32 @@ namespace vx4data {
 
 extern const frame::tool_variant data_variant;
 
-// Label kinds: the letter of the option that gave the label, or the end
-// marker of the region.
-inline constexpr char end_marker = 'E';
+// Label kinds: each is the letter of the option that gives such a label,
+// which is also the first letter of its name; `end` marks the region's end.
+enum class label_kind : char {
+    word = 'W',    // -W: a DW
+    byte = 'X',    // -X: a DB
+    offset = 'Y',  // -Y: a DW OFFSET
+    end = 'E',
+};
 
 // Locations relative to the data segment with the code origin taken off,
 // in ascending unsigned order, one entry per location: the label list.
-using label_list = std::map<uint32_t, char>;
+using label_list = std::map<uint32_t, label_kind>;
+
+// What -A1 to -A4 make of every item; `mixed` is the listing without -A.
+enum class listing_mode : int16_t {
+    mixed = 0,
+    all_bytes = 1,       // every item a DB
+    all_words = 2,       // every item a DW
+    no_word_tables = 3,  // no word tables found
+    all_offsets = 4,     // every item a DW OFFSET
+};
 
 struct extraction {
     std::string argname;    // command file named by -I, before ".ARG" goes on
     bool append_out = false;
-    int16_t data_mode = 0;  // 0 mixed, 1 all DB, 2 all DW, 3 no word tables, 4 all Offset
+    listing_mode data_mode = listing_mode::mixed;
     bool no_dups = false;
     bool data_filter = false;
     bool no_argfile = false;
@@ -44,10 +58,10 @@ struct extraction {
 };
 
 // Start-up: input, options of both sources, output, region and labels.
-void open_extraction(frame::tool_context& ctx, const frame::tool_args& args, extraction& x);
+void open_extraction(frame::tool_context& ctx, const frame::tool_args& args, extraction& job);
 
 // The listing between the framing lines.
-void list_region(frame::tool_context& ctx, extraction& x);
+void list_region(frame::tool_context& ctx, extraction& job);
 
 int run(const frame::tool_args& args, frame::tool_streams& io);
 

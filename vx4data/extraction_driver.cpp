@@ -2,6 +2,7 @@
 // line and of the .ARG command file, input and output, the MZ header, the
 // region and the label list.
 #include <algorithm>
+#include <iterator>
 #include <new>
 
 #include "extraction.h"
@@ -76,10 +77,22 @@ enum option_mark : unsigned char {
 
 bool is_switch(char c) { return c == '-' || c == '/' || c == '\\'; }
 
+// One option text as the handler of its letter sees it.
+struct option_word {
+    source from;
+    int number;        // as option_reader::parse was given it
+    char letter;
+    std::string rest;  // the text after the letter
+
+    char next() const { return rest.empty() ? '\0' : rest[0]; }
+    // The text after a two-letter name (-BS, -DS, -HP).
+    const char* after_pair() const { return rest.empty() ? "" : rest.c_str() + 1; }
+};
+
 // Applies option texts from both sources, with one set of marks per source.
 class option_reader {
 public:
-    option_reader(frame::tool_context& ctx, extraction& x) : ctx_(ctx), x_(x) {}
+    option_reader(frame::tool_context& ctx, extraction& job) : ctx_(ctx), extraction_(job) {}
 
     // Applies one upper-cased option text; `number` is the word's index in
     // the argument vector, or the count of command-file option lines.
@@ -97,159 +110,218 @@ private:
 
     // The once rule: a repeat within a source is invalid; in the command
     // file an option that the command line gave is ignored (false).
-    bool take(source from, unsigned char mark, int number)
+    bool take(const option_word& word, unsigned char mark)
     {
-        if (own(from).seen(mark))
-            invalid(from, number + 1);
-        if (from == source::command_file && line_.seen(mark))
+        if (own(word.from).seen(mark))
+            invalid(word.from, word.number + 1);
+        if (word.from == source::command_file && line_.seen(mark))
             return false;
-        own(from).mark(mark);
+        own(word.from).mark(mark);
         return true;
     }
 
-    void add_label(uint32_t loc, char kind)
-    {
-        x_.labels.emplace(loc, kind);  // an entry already there stays
-    }
+    // The handlers, one for each letter or for letters that act alike.
+    void mode_or_append(const option_word& word);
+    void begin_or_base(const option_word& word);
+    void dups_or_segment(const option_word& word);
+    void region_end(const option_word& word);
+    void filter(const option_word& word);
+    void origin(const option_word& word);
+    void command_file(const option_word& word);
+    void output_file(const option_word& word);
+    void printer(const option_word& word);
+    void tabs(const option_word& word);
+    void label(const option_word& word);
+    void other_version(const option_word&) {}  // accepted and ignored
 
     frame::tool_context& ctx_;
-    extraction& x_;
+    extraction& extraction_;
     frame::seen_flags line_;
     frame::seen_flags file_;
 };
 
 void option_reader::parse(source from, const std::string& text, int number)
 {
+    using handler = void (option_reader::*)(const option_word&);
+    struct letter_handler {
+        char letter;
+        handler apply;
+    };
+    static constexpr letter_handler handlers[] = {
+        {'A', &option_reader::mode_or_append},
+        {'B', &option_reader::begin_or_base},
+        {'D', &option_reader::dups_or_segment},
+        {'E', &option_reader::region_end},
+        {'F', &option_reader::filter},
+        {'H', &option_reader::origin},
+        {'I', &option_reader::command_file},
+        {'O', &option_reader::output_file},
+        {'P', &option_reader::printer},
+        {'T', &option_reader::tabs},
+        {'W', &option_reader::label},
+        {'X', &option_reader::label},
+        {'Y', &option_reader::label},
+        // Options of other versions.
+        {'C', &option_reader::other_version},
+        {'L', &option_reader::other_version},
+        {'M', &option_reader::other_version},
+        {'N', &option_reader::other_version},
+        {'U', &option_reader::other_version},
+        {'V', &option_reader::other_version},
+        {'Z', &option_reader::other_version},
+    };
+
     // The command line's words all begin with a switch character; a command
     // file line may leave it out ("D" is "-D").
     const size_t at = from == source::command_line || (!text.empty() && is_switch(text[0])) ? 1 : 0;
-    const char letter = at < text.size() ? text[at] : '\0';
-    const std::string rest = at + 1 < text.size() ? text.substr(at + 1) : std::string();
-    const char next = rest.empty() ? '\0' : rest[0];
-    const char* after_pair = rest.empty() ? "" : rest.c_str() + 1;
-    uint32_t value = 0;
-
-    switch (letter) {
-    case 'A':
-        if (frame::is_digit(next)) {
-            if (!take(from, mark_mode, number))
-                return;
-            const int16_t mode = frame::read_digit(rest.c_str());
-            if (mode >= 1 && mode <= 4)
-                x_.data_mode = mode;
-        } else {
-            // Appending is never a repeat and overrides the command line.
-            x_.append_out = true;
-            frame::set_name(ctx_, ctx_.outname, frame::with_extension(rest.empty() ? ctx_.inname : rest, ".DAT"));
-        }
-        return;
-    case 'B':
-        if (next == 'S') {
-            // Only a repeat within one source counts, reported one lower.
-            if (own(from).repeat(mark_base))
-                invalid(from, number);
-            if (frame::read_hex_value(after_pair, value))
-                x_.base_seg = value;
-        } else if (take(from, mark_begin, number) && frame::read_hex_value(rest.c_str(), value)) {
-            x_.region_start = value - x_.code_origin;
-        }
-        return;
-    case 'D':
-        if (next == 'S') {
-            if (take(from, mark_segment, number) && frame::read_hex_value(after_pair, value))
-                x_.data_seg = value;
-        } else if (take(from, mark_dups, number)) {
-            x_.no_dups = true;
-        }
-        return;
-    case 'E':
-        if (take(from, mark_end, number) && frame::read_hex_value(rest.c_str(), value) && value != 0)
-            x_.region_end = value - x_.code_origin + 1;
-        return;
-    case 'F':
-        if (take(from, mark_filter, number))
-            x_.data_filter = true;
-        return;
-    case 'H':
-        if (next != 'P')
-            invalid(from, number + 1);
-        if (take(from, mark_origin, number) && frame::read_hex_value(after_pair, value))
-            x_.code_origin = value;
-        return;
-    case 'I':
-        if (from == source::command_file) {
-            // Any -I of the command line makes the file's -I lines void; a
-            // bare -I has no meaning inside the file it would switch off.
-            if (line_.seen(mark_argfile))
-                return;
-            if (rest.empty())
-                invalid(from, number + 1);
-            return;
-        }
-        line_.mark(mark_argfile);
-        if (rest.empty())
-            x_.no_argfile = true;
-        else
-            frame::set_name(ctx_, x_.argname, rest);
-        return;
-    case 'O':
-        if (take(from, mark_output, number))
-            frame::set_output_name(ctx_, rest, ctx_.inname, ".DAT", frame::name_check::result_only);
-        return;
-    case 'P':
-        // -P shares the mark of -O; the command line's precedence comes first.
-        if (from == source::command_file && line_.seen(mark_output))
-            return;
-        if (own(from).repeat(mark_output))
-            invalid(from, number + 1);
-        ctx_.outname = "PRINTER";
-        frame::open_printer(ctx_);
-        return;
-    case 'T':
-        if (take(from, mark_tabs, number)) {
-            const int16_t digit = frame::read_digit(rest.c_str());
-            if (digit >= 0 && digit <= 9)
-                ctx_.tab_spacing = digit;
-        }
-        return;
-    case 'W':
-    case 'X':
-    case 'Y':
-        if (frame::read_hex_value(rest.c_str(), value))
-            add_label(value - x_.code_origin, letter);
-        return;
-    case 'C':
-    case 'L':
-    case 'M':
-    case 'N':
-    case 'U':
-    case 'V':
-    case 'Z':
-        return;  // options of other versions: accepted and ignored
-    default:
+    const option_word word{
+        .from = from,
+        .number = number,
+        .letter = at < text.size() ? text[at] : '\0',
+        .rest = at + 1 < text.size() ? text.substr(at + 1) : std::string(),
+    };
+    const auto found = std::find_if(std::begin(handlers), std::end(handlers),
+                                    [&](const letter_handler& h) { return h.letter == word.letter; });
+    if (found == std::end(handlers))
         invalid(from, number + 1);
+    (this->*found->apply)(word);
+}
+
+void option_reader::mode_or_append(const option_word& word)
+{
+    if (frame::is_digit(word.next())) {
+        if (!take(word, mark_mode))
+            return;
+        const int16_t mode = frame::read_digit(word.rest.c_str());
+        if (mode >= 1 && mode <= 4)
+            extraction_.data_mode = static_cast<listing_mode>(mode);
+    } else {
+        // Appending is never a repeat and overrides the command line.
+        extraction_.append_out = true;
+        frame::set_name(ctx_, ctx_.outname,
+                        frame::with_extension(word.rest.empty() ? ctx_.inname : word.rest, ".DAT"));
     }
 }
 
-void open_input(frame::tool_context& ctx, extraction& x)
+void option_reader::begin_or_base(const option_word& word)
 {
-    if (!frame::open_input_file(ctx.inname, x.input))
+    uint32_t value = 0;
+    if (word.next() == 'S') {
+        // Only a repeat within one source counts, reported one lower.
+        if (own(word.from).repeat(mark_base))
+            invalid(word.from, word.number);
+        if (frame::read_hex_value(word.after_pair(), value))
+            extraction_.base_seg = value;
+    } else if (take(word, mark_begin) && frame::read_hex_value(word.rest.c_str(), value)) {
+        extraction_.region_start = value - extraction_.code_origin;
+    }
+}
+
+void option_reader::dups_or_segment(const option_word& word)
+{
+    uint32_t value = 0;
+    if (word.next() == 'S') {
+        if (take(word, mark_segment) && frame::read_hex_value(word.after_pair(), value))
+            extraction_.data_seg = value;
+    } else if (take(word, mark_dups)) {
+        extraction_.no_dups = true;
+    }
+}
+
+void option_reader::region_end(const option_word& word)
+{
+    uint32_t value = 0;
+    if (take(word, mark_end) && frame::read_hex_value(word.rest.c_str(), value) && value != 0)
+        extraction_.region_end = value - extraction_.code_origin + 1;
+}
+
+void option_reader::filter(const option_word& word)
+{
+    if (take(word, mark_filter))
+        extraction_.data_filter = true;
+}
+
+void option_reader::origin(const option_word& word)
+{
+    if (word.next() != 'P')
+        invalid(word.from, word.number + 1);
+    uint32_t value = 0;
+    if (take(word, mark_origin) && frame::read_hex_value(word.after_pair(), value))
+        extraction_.code_origin = value;
+}
+
+void option_reader::command_file(const option_word& word)
+{
+    if (word.from == source::command_file) {
+        // Any -I of the command line makes the file's -I lines void; a
+        // bare -I has no meaning inside the file it would switch off.
+        if (line_.seen(mark_argfile))
+            return;
+        if (word.rest.empty())
+            invalid(word.from, word.number + 1);
+        return;
+    }
+    line_.mark(mark_argfile);
+    if (word.rest.empty())
+        extraction_.no_argfile = true;
+    else
+        frame::set_name(ctx_, extraction_.argname, word.rest);
+}
+
+void option_reader::output_file(const option_word& word)
+{
+    if (take(word, mark_output))
+        frame::set_output_name(ctx_, word.rest, ctx_.inname, ".DAT", frame::name_check::result_only);
+}
+
+void option_reader::printer(const option_word& word)
+{
+    // -P shares the mark of -O; the command line's precedence comes first.
+    if (word.from == source::command_file && line_.seen(mark_output))
+        return;
+    if (own(word.from).repeat(mark_output))
+        invalid(word.from, word.number + 1);
+    ctx_.outname = "PRINTER";
+    frame::open_printer(ctx_);
+}
+
+void option_reader::tabs(const option_word& word)
+{
+    if (take(word, mark_tabs)) {
+        const int16_t digit = frame::read_digit(word.rest.c_str());
+        if (digit >= 0 && digit <= 9)
+            ctx_.tab_spacing = digit;
+    }
+}
+
+// -W, -X and -Y: the letter is the label's kind.
+void option_reader::label(const option_word& word)
+{
+    uint32_t value = 0;
+    if (frame::read_hex_value(word.rest.c_str(), value))
+        extraction_.labels.emplace(value - extraction_.code_origin,
+                                   static_cast<label_kind>(word.letter));  // an entry already there stays
+}
+
+void open_input(frame::tool_context& ctx, extraction& job)
+{
+    if (!frame::open_input_file(ctx.inname, job.input))
         frame::quit(ctx, frame::no_input);
-    if (!x.input.allocate_window())
+    if (!job.input.allocate_window())
         frame::quit(ctx, frame::no_memory);
 }
 
 // A header too short to hold its size word reads it from FFh bytes, which
 // leaves an empty image.
-void detect_header(extraction& x)
+void detect_header(extraction& job)
 {
-    const frame::mz_header header = frame::read_mz_header(x.input.file());
+    const frame::mz_header header = frame::read_mz_header(job.input.file());
     if (header.is_mz()) {
-        x.header_size = header.header_size();
-        x.code_origin = 0;
+        job.header_size = header.header_size();
+        job.code_origin = 0;
     } else {
-        x.header_size = 0;
-        x.code_origin = 0x100;
+        job.header_size = 0;
+        job.code_origin = 0x100;
     }
 }
 
@@ -292,18 +364,18 @@ bool read_line(frame::text_reader& file, std::string& line, bool& too_long)
     return true;
 }
 
-void read_command_file(frame::tool_context& ctx, option_reader& reader, extraction& x)
+void read_command_file(frame::tool_context& ctx, option_reader& reader, extraction& job)
 {
-    const bool named = !x.argname.empty();
-    const std::string built = frame::with_extension(named ? x.argname : ctx.inname, ".ARG",
+    const bool named = !job.argname.empty();
+    const std::string built = frame::with_extension(named ? job.argname : ctx.inname, ".ARG",
                                                     frame::dot_rule::not_after_dot);
-    frame::set_name(ctx, x.argname, built);
+    frame::set_name(ctx, job.argname, built);
     // The command file is always looked for in the current directory.
     frame::text_reader file;
-    if (!frame::open_input_file(frame::without_directory(x.argname), file)) {
+    if (!frame::open_input_file(frame::without_directory(job.argname), file)) {
         if (!named)
             return;
-        ctx.inname = x.argname;
+        ctx.inname = job.argname;
         frame::quit(ctx, frame::no_input);
     }
     std::string line;
@@ -322,69 +394,69 @@ void read_command_file(frame::tool_context& ctx, option_reader& reader, extracti
     }
 }
 
-void open_output(frame::tool_context& ctx, const extraction& x)
+void open_output(frame::tool_context& ctx, const extraction& job)
 {
     if (ctx.outname.empty() || ctx.target == frame::report_target::printer)
         return;
-    if (x.append_out)
+    if (job.append_out)
         frame::open_append_file(ctx);
     else
         frame::open_output_file(ctx);
 }
 
-void set_region(extraction& x)
+void set_region(extraction& job)
 {
-    const uint64_t size = x.input.file_size();
+    const uint64_t size = job.input.file_size();
     // A header that claims more than the file holds leaves an empty image.
-    x.image_size = size > x.header_size ? static_cast<uint32_t>(std::min<uint64_t>(size - x.header_size, 0xFFFFFFFFu)) : 0;
-    const uint32_t base = x.segment_base();
-    x.region_start += base;
-    if (x.region_start > x.image_size)
-        x.region_start = 0;
-    uint32_t e = x.region_end + base;
-    if (e > x.image_size || e <= x.region_start)
-        e = x.image_size;
-    x.region_end = e - base;
+    job.image_size = size > job.header_size ? static_cast<uint32_t>(std::min<uint64_t>(size - job.header_size, 0xFFFFFFFFu)) : 0;
+    const uint32_t base = job.segment_base();
+    job.region_start += base;
+    if (job.region_start > job.image_size)
+        job.region_start = 0;
+    uint32_t e = job.region_end + base;
+    if (e > job.image_size || e <= job.region_start)
+        e = job.image_size;
+    job.region_end = e - base;
     // The end marker must stay in the list: it takes the place of a label
     // given for its location, which would stand after the region anyway.
-    x.labels[x.region_end + 1] = end_marker;
-    x.input.set_range(x.header_size, x.image_size);
+    job.labels[job.region_end + 1] = label_kind::end;
+    job.input.set_range(job.header_size, job.image_size);
 }
 
 }  // namespace
 
-void open_extraction(frame::tool_context& ctx, const frame::tool_args& args, extraction& x)
+void open_extraction(frame::tool_context& ctx, const frame::tool_args& args, extraction& job)
 {
     frame::set_name(ctx, ctx.inname, args[1]);
     frame::upper_case(ctx.inname);
-    open_input(ctx, x);
-    detect_header(x);
-    option_reader reader(ctx, x);
+    open_input(ctx, job);
+    detect_header(job);
+    option_reader reader(ctx, job);
     read_command_line(reader, args);
-    if (!x.no_argfile)
-        read_command_file(ctx, reader, x);
-    open_output(ctx, x);
-    set_region(x);
+    if (!job.no_argfile)
+        read_command_file(ctx, reader, job);
+    open_output(ctx, job);
+    set_region(job);
 }
 
 namespace {
 
 void extract(frame::tool_context& ctx, const frame::tool_args& args)
 {
-    extraction x;
+    extraction job;
     try {
-        open_extraction(ctx, args, x);
+        open_extraction(ctx, args, job);
     } catch (const std::bad_alloc&) {
         // The label list took what memory there was: give it back so that
         // the message can be written.
-        x.labels.clear();
+        job.labels.clear();
         frame::quit(ctx, frame::no_memory);
     }
     frame::put_line(ctx, "_DATA   SEGMENT PARA PUBLIC 'DATA'");
     frame::put_line(ctx, "ASSUME  DS:_DATA");
     frame::put_line(ctx, "");
     frame::put_line(ctx, "");
-    list_region(ctx, x);
+    list_region(ctx, job);
     frame::put_line(ctx, "");
     frame::put_line(ctx, "");
     frame::put_line(ctx, "_DATA   ENDS");

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "extraction.h"
@@ -14,7 +15,7 @@ namespace vx4data {
 
 class listing_walk {
 public:
-    listing_walk(frame::tool_context& ctx, extraction& x);
+    listing_walk(frame::tool_context& ctx, extraction& job);
 
     void list_region();
 
@@ -29,14 +30,19 @@ private:
     static bool plain_char(int c) { return printable(c) && c != '"'; }  // may stand quoted
     static bool letter(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-    uint32_t limit() const { return x_.segment_base() + stretch_end_; }
-    bool word_label() const { return !line_label_.empty() && (line_label_[0] == 'W' || line_label_[0] == 'Y'); }
-    bool word_mode() const { return x_.data_mode == 2 || x_.data_mode == 4; }
+    uint32_t limit() const { return extraction_.segment_base() + stretch_end_; }
+    bool word_label() const
+    {
+        return line_label_ && (line_label_->kind == label_kind::word || line_label_->kind == label_kind::offset);
+    }
+    bool offset_label() const { return line_label_ && line_label_->kind == label_kind::offset; }
+    bool word_mode() const { return mode() == listing_mode::all_words || mode() == listing_mode::all_offsets; }
+    listing_mode mode() const { return extraction_.data_mode; }
 
     int read_byte()
     {
         uint8_t byte;
-        if (cur_pos_ >= stop_ || !x_.input.byte_at(cur_pos_, stop_, byte)) {
+        if (cur_pos_ >= stop_ || !extraction_.input.byte_at(cur_pos_, stop_, byte)) {
             at_end_ = true;
             return end_value;
         }
@@ -50,19 +56,19 @@ private:
     void run_stretches();
     void item_turn();
     void text_path();
-    void byte_or_word(int x);
+    void byte_or_word(int byte);
     // The `count` bytes from cur_pos when they lie before the stop and in
     // the window: the probes look at them there first.
     const uint8_t* window_span(uint32_t count) const
     {
-        return uint64_t{cur_pos_} + count <= stop_ ? x_.input.span(cur_pos_, count) : nullptr;
+        return uint64_t{cur_pos_} + count <= stop_ ? extraction_.input.span(cur_pos_, count) : nullptr;
     }
 
     bool try_dup_run()
     {
         item_is_word_ = false;
         item_start_ = cur_pos_;
-        if (x_.no_dups || x_.data_mode == 1)
+        if (extraction_.no_dups || mode() == listing_mode::all_bytes)
             return false;
         // Most places hold no run: two different bytes settle it at once.
         if (const uint8_t* b = window_span(2); b && b[0] != b[1]) {
@@ -74,7 +80,7 @@ private:
 
     bool try_word_table()
     {
-        if (x_.data_mode == 3)
+        if (mode() == listing_mode::no_word_tables)
             return false;
         item_count_ = 0;
         // A table starts where the next four words all agree with the
@@ -98,9 +104,9 @@ private:
     void write_built_line(line_builder& line);
 
     frame::tool_context& ctx_;
-    extraction& x_;
+    extraction& extraction_;
 
-    uint32_t& cur_pos_;  // the region's start, advanced as the walk goes
+    uint32_t cur_pos_;  // the walk's position in the image, from the region's start on
     uint32_t stretch_end_ = 0;
     uint32_t stop_ = 0;  // the stretch limit, or the image's end when that comes first
     bool at_end_ = false;
@@ -130,10 +136,14 @@ private:
         number_ = word;
         number_digits_ = word < 0xA000 ? 4 : 5;
     }
-    // Label names (kind letter and location) for the next line written and
-    // for the first line of the next stretch; empty when there is none.
-    std::string line_label_;
-    std::string next_label_;
+    // The labels of the next line written and of the first line of the
+    // next stretch, when there are any: the kind and the address named.
+    struct pending_label {
+        label_kind kind;
+        uint32_t address;
+    };
+    std::optional<pending_label> line_label_;
+    std::optional<pending_label> next_label_;
     int last_char_ = end_value;
     uint32_t last_end_ = 0;
     // Lines go to the line writer a few hundred at a time, joined by line

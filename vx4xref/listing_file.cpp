@@ -5,7 +5,7 @@
 
 namespace vx4xref {
 
-bool listing_file::read_line(line_buffer& line)
+bool listing_file::read_line(listing_line& line)
 {
     const size_t length = file_.read_line(line.bytes_.data(), line_capacity);
     if (length == 0)

@@ -16,7 +16,7 @@ namespace vx4xref {
 inline constexpr size_t line_capacity = 199;
 
 // One line as read: its bytes, the newline included when it fitted.
-class line_buffer {
+class listing_line {
 public:
     // The line as a C string sees it: up to its first zero byte.
     std::string_view text() const { return {bytes_.data(), text_length_}; }
@@ -35,7 +35,7 @@ public:
 
     // The next line, false at the end of the listing (nothing was left to
     // read, or the file could not be read any further).
-    bool read_line(line_buffer& line);
+    bool read_line(listing_line& line);
 
 private:
     frame::text_reader file_;

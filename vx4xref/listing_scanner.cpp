@@ -63,14 +63,14 @@ uint32_t address_value(std::string_view token)
 
 }  // namespace
 
-listing_scanner::listing_scanner(listing_file& listing, const scan_settings& settings, xref_tree& tree,
+listing_scanner::listing_scanner(listing_file& listing, const scan_settings& settings, xref_index& index,
                                  std::ostream& console)
-    : listing_(listing), settings_(settings), tree_(tree), console_(console)
+    : listing_(listing), settings_(settings), index_(index), console_(console)
 {
     tokens_.reserve(64);
 }
 
-bool listing_scanner::read_line(line_buffer& line)
+bool listing_scanner::read_line(listing_line& line)
 {
     if (!listing_.read_line(line))
         return false;
@@ -173,9 +173,9 @@ void listing_scanner::record_tokens()
         if (t.zero_first) {
             // So that 1234h sorts among the numbers written as 01234h.
             const char widened[6] = {'0', t.text[0], t.text[1], t.text[2], t.text[3], t.text[4]};
-            tree_.tree_insert(std::string_view(widened, 6), cur_addr_);
+            index_.tree_insert(std::string_view(widened, 6), cur_addr_);
         } else {
-            tree_.tree_insert(t.text, cur_addr_);
+            index_.tree_insert(t.text, cur_addr_);
         }
     }
 }

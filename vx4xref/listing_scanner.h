@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "listing_file.h"
-#include "xref_tree.h"
+#include "xref_index.h"
 
 namespace vx4xref {
 
@@ -25,7 +25,7 @@ struct scan_settings {
 class listing_scanner {
 public:
     // Progress lines go to `console`.
-    listing_scanner(listing_file& listing, const scan_settings& settings, xref_tree& tree,
+    listing_scanner(listing_file& listing, const scan_settings& settings, xref_index& index,
                     std::ostream& console);
 
     // Reads the listing to its end (or past the end line) and closes it.
@@ -37,19 +37,19 @@ private:
         bool zero_first;  // a five-character number, recorded with a '0' before it
     };
 
-    bool read_line(line_buffer& line);
+    bool read_line(listing_line& line);
     void collect_comment(std::string_view line);
     void scan_code_line(std::string_view line);
     void record_tokens();
 
     listing_file& listing_;
     const scan_settings settings_;
-    xref_tree& tree_;
+    xref_index& index_;
     std::ostream& console_;
 
     uint32_t line_count_ = 0;
     uint32_t cur_addr_ = no_address;
-    line_buffer lines_[3];
+    listing_line lines_[3];
     std::vector<token> tokens_;
 };
 

@@ -2,7 +2,9 @@
 // is read, the report file after all of them.
 #include "xref_driver.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <new>
 
 #include "frame/file_names.h"
@@ -11,7 +13,7 @@
 #include "listing_file.h"
 #include "listing_scanner.h"
 #include "xref_report.h"
-#include "xref_tree.h"
+#include "xref_index.h"
 
 namespace vx4xref {
 
@@ -65,93 +67,133 @@ bool read_line_number(const std::string& text, uint32_t& value)
     return true;
 }
 
-// Options are read left to right, each numbered by its place on the
-// command line (the listing's name is 1).
+// One option word as the handler of its letter sees it.
+struct option_word {
+    int16_t number;     // its place on the command line (the listing's name is 1)
+    std::string value;  // the text after the letter
+};
+
+// The options read so far and the handlers of their letters.
+class option_reader {
+public:
+    explicit option_reader(frame::tool_context& ctx) : ctx_(ctx) {}
+
+    // Applies one option word, numbered `number`.
+    void read(std::string word, int16_t number);
+
+    scan_settings settings;
+    bool named_output = false;
+
+private:
+    void accepted(const option_word&) {}  // the report is the same with them
+    void begin_line(const option_word& word);
+    void end_line(const option_word& word);
+    void comments(const option_word& word);
+    void output_file(const option_word& word);
+    void printer(const option_word& word);
+    void tabs(const option_word& word);
+
+    frame::tool_context& ctx_;
+    frame::seen_flags seen_;
+};
+
+void option_reader::read(std::string word, int16_t number)
+{
+    using handler = void (option_reader::*)(const option_word&);
+    struct letter_handler {
+        char letter;
+        unsigned char flag;  // the once rule's flag: -O and -P exclude each other
+        handler apply;
+    };
+    static constexpr letter_handler handlers[] = {
+        {'A', 'A', &option_reader::accepted},
+        {'L', 'L', &option_reader::accepted},
+        {'N', 'N', &option_reader::accepted},
+        {'B', 'B', &option_reader::begin_line},
+        {'E', 'E', &option_reader::end_line},
+        {'C', 'C', &option_reader::comments},
+        {'O', 'O', &option_reader::output_file},
+        {'P', 'O', &option_reader::printer},
+        {'T', 'T', &option_reader::tabs},
+    };
+
+    frame::upper_case(word);
+    if (!frame::is_option_word(ctx_.variant, word))
+        frame::quit(ctx_, frame::bad_argument, number);
+    const char letter = word.size() > 1 ? word[1] : '\0';
+    const auto found = std::find_if(std::begin(handlers), std::end(handlers),
+                                    [&](const letter_handler& h) { return h.letter == letter; });
+    if (found == std::end(handlers))
+        frame::quit(ctx_, frame::bad_argument, number);
+    if (seen_.repeat(found->flag))
+        frame::quit(ctx_, frame::bad_argument, number);
+    (this->*found->apply)({number, word.size() > 2 ? word.substr(2) : std::string()});
+}
+
+void option_reader::begin_line(const option_word& word)
+{
+    uint32_t line = 0;
+    if (read_line_number(word.value, line) && line != 0)
+        settings.begin_line = line - 1;
+}
+
+void option_reader::end_line(const option_word& word)
+{
+    uint32_t line = 0;
+    if (read_line_number(word.value, line) && line != 0)
+        settings.end_line = line;
+}
+
+void option_reader::comments(const option_word& word)
+{
+    if (word.value.empty()) {
+        settings.comment_mode = comments_only;
+        return;
+    }
+    const int16_t mode = frame::read_digit(word.value.c_str());
+    if (mode < 0 || mode > 3)
+        frame::quit(ctx_, frame::bad_argument, word.number);
+    settings.comment_mode = mode;
+}
+
+void option_reader::output_file(const option_word& word)
+{
+    frame::set_output_name(ctx_, word.value, ctx_.inname, ".XRF");
+    named_output = true;
+}
+
+void option_reader::printer(const option_word& word)
+{
+    if (word.value.empty() || word.value[0] != 'R')
+        frame::quit(ctx_, frame::bad_argument, word.number);
+    ctx_.outname = "PRINTER";
+    frame::open_printer(ctx_);
+}
+
+void option_reader::tabs(const option_word& word)
+{
+    // One character is a digit or nothing; none, or more, is no tabs.
+    if (word.value.size() == 1) {
+        const int16_t spacing = frame::read_digit(word.value.c_str());
+        if (spacing >= 0)
+            ctx_.tab_spacing = spacing;
+    } else {
+        ctx_.tab_spacing = 0;
+    }
+    if (ctx_.tab_spacing < 0 || ctx_.tab_spacing > 9)
+        ctx_.tab_spacing = 0;
+}
+
+// Options are read left to right; without -O or -P the report is the
+// listing's name with ".XRF".
 scan_settings read_options(frame::tool_context& ctx, const frame::tool_args& args)
 {
-    scan_settings settings;
-    frame::seen_flags seen;
-    const unsigned char output_flag = 'O';  // -O and -P exclude each other
-    bool named_output = false;
-    for (size_t i = 2; i < args.size(); ++i) {
-        const int16_t number = static_cast<int16_t>(i < 32767 ? i : 32767);
-        std::string word = args[i];
-        frame::upper_case(word);
-        if (!frame::is_option_word(ctx.variant, word))
-            frame::quit(ctx, frame::bad_argument, number);
-        const char letter = word.size() > 1 ? word[1] : '\0';
-        const std::string value = word.size() > 2 ? word.substr(2) : std::string();
-        const unsigned char flag = letter == 'P' ? output_flag : static_cast<unsigned char>(letter);
-        auto once = [&] {
-            if (seen.repeat(flag))
-                frame::quit(ctx, frame::bad_argument, number);
-        };
-        switch (letter) {
-        case 'A':
-        case 'L':
-        case 'N':
-            once();  // accepted; the report is the same with them
-            break;
-        case 'B': {
-            once();
-            uint32_t line = 0;
-            if (read_line_number(value, line) && line != 0)
-                settings.begin_line = line - 1;
-            break;
-        }
-        case 'E': {
-            once();
-            uint32_t line = 0;
-            if (read_line_number(value, line) && line != 0)
-                settings.end_line = line;
-            break;
-        }
-        case 'C': {
-            once();
-            if (value.empty()) {
-                settings.comment_mode = comments_only;
-                break;
-            }
-            const int16_t mode = frame::read_digit(value.c_str());
-            if (mode < 0 || mode > 3)
-                frame::quit(ctx, frame::bad_argument, number);
-            settings.comment_mode = mode;
-            break;
-        }
-        case 'O': {
-            once();
-            frame::set_output_name(ctx, value, ctx.inname, ".XRF");
-            named_output = true;
-            break;
-        }
-        case 'P':
-            once();
-            if (value.empty() || value[0] != 'R')
-                frame::quit(ctx, frame::bad_argument, number);
-            ctx.outname = "PRINTER";
-            frame::open_printer(ctx);
-            break;
-        case 'T': {
-            once();
-            // One character is a digit or nothing; none, or more, is no tabs.
-            if (value.size() == 1) {
-                const int16_t spacing = frame::read_digit(value.c_str());
-                if (spacing >= 0)
-                    ctx.tab_spacing = spacing;
-            } else {
-                ctx.tab_spacing = 0;
-            }
-            if (ctx.tab_spacing < 0 || ctx.tab_spacing > 9)
-                ctx.tab_spacing = 0;
-            break;
-        }
-        default:
-            frame::quit(ctx, frame::bad_argument, number);
-        }
-    }
-    if (!named_output && ctx.target != frame::report_target::printer)
+    option_reader reader(ctx);
+    for (size_t i = 2; i < args.size(); ++i)
+        reader.read(args[i], static_cast<int16_t>(i < 32767 ? i : 32767));
+    if (!reader.named_output && ctx.target != frame::report_target::printer)
         frame::set_output_name(ctx, "", ctx.inname, ".XRF");
-    return settings;
+    return reader.settings;
 }
 
 void cross_reference(frame::tool_context& ctx, const frame::tool_args& args)
@@ -170,12 +212,12 @@ void cross_reference(frame::tool_context& ctx, const frame::tool_args& args)
         frame::open_output_file(ctx);
 
     try {
-        xref_tree tree;
-        listing_scanner(listing, settings, tree, ctx.io.out).scan_listing();
-        const std::vector<const xref_node*> entries = tree.in_order();
+        xref_index index;
+        listing_scanner(listing, settings, index, ctx.io.out).scan_listing();
+        const std::vector<const xref_node*> entries = index.in_order();
 
         ctx.io.out << "\n\nWriting to File: " << ctx.outname << '\n';
-        xref_report report(ctx, tree);
+        xref_report report(ctx, index);
         report.page_header();
         report.print_tree(entries);
     } catch (const std::bad_alloc&) {

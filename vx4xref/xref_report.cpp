@@ -18,7 +18,7 @@ void append_address(std::string& line, uint32_t address)
 
 }  // namespace
 
-xref_report::xref_report(frame::tool_context& ctx, const xref_tree& tree) : ctx_(ctx), tree_(tree)
+xref_report::xref_report(frame::tool_context& ctx, const xref_index& index) : ctx_(ctx), index_(index)
 {
     ctx_.page_header = [this](frame::tool_context&) { page_header(); };
 }
@@ -45,7 +45,7 @@ void xref_report::print_tree(const std::vector<const xref_node*>& entries)
     for (const xref_node* node : entries) {
         addr_count_ = 0;
         name_on_line_ = true;
-        std::string_view shown = tree_.name(*node);
+        std::string_view shown = index_.name(*node);
         // 01234h was 1234h in the listing; 0ABCDh was written so.
         if (shown.size() > 1 && shown[0] == '0' && frame::is_digit(shown[1]))
             shown.remove_prefix(1);
@@ -60,7 +60,7 @@ void xref_report::print_tree(const std::vector<const xref_node*>& entries)
             name_on_line_ = false;
         }
         add_addr(node->first_addr);
-        tree_.for_each_ref(*node, [this](uint32_t address) { add_addr(address); });
+        index_.for_each_ref(*node, [this](uint32_t address) { add_addr(address); });
         frame::put_line(ctx_, report_line_);
     }
 }

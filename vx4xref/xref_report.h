@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "frame/tool_context.h"
-#include "xref_tree.h"
+#include "xref_index.h"
 
 namespace vx4xref {
 
@@ -17,7 +17,7 @@ inline constexpr char report_title[] = "Vornex 486 (TM) - Cross-Reference";
 class xref_report {
 public:
     // Makes page_header the writer's page hook for the life of the report.
-    xref_report(frame::tool_context& ctx, const xref_tree& tree);
+    xref_report(frame::tool_context& ctx, const xref_index& index);
     ~xref_report();
     xref_report(const xref_report&) = delete;
     xref_report& operator=(const xref_report&) = delete;
@@ -26,14 +26,14 @@ public:
     // heading, and its empty lines.
     void page_header();
 
-    // Writes the entries, given in name order (xref_tree::in_order).
+    // Writes the entries, given in name order (xref_index::in_order).
     void print_tree(const std::vector<const xref_node*>& entries);
 
 private:
     void add_addr(uint32_t address);
 
     frame::tool_context& ctx_;
-    const xref_tree& tree_;
+    const xref_index& index_;
     int page_number_ = 0;
     std::string report_line_;
     int addr_count_ = 0;

@@ -1,5 +1,5 @@
-// Insertion into the symbol tree and its walk in name order.
-#include "xref_tree.h"
+// Insertion into the symbol index and its walk in name order.
+#include "xref_index.h"
 
 #include <algorithm>
 #include <functional>
@@ -11,7 +11,7 @@ uint32_t hash_of(std::string_view name) { return static_cast<uint32_t>(std::hash
 
 }  // namespace
 
-void xref_tree::tree_insert(std::string_view name, uint32_t address)
+void xref_index::tree_insert(std::string_view name, uint32_t address)
 {
     if ((nodes_.size() + 1) * 2 > slots_.size())
         grow();
@@ -30,7 +30,7 @@ void xref_tree::tree_insert(std::string_view name, uint32_t address)
     names_.append(name);
 }
 
-void xref_tree::grow()
+void xref_index::grow()
 {
     std::vector<slot> old = std::move(slots_);
     slots_.assign(old.empty() ? 1024 : old.size() * 2, slot{});
@@ -45,7 +45,7 @@ void xref_tree::grow()
     }
 }
 
-void xref_tree::add_ref(xref_node& node, uint32_t address)
+void xref_index::add_ref(xref_node& node, uint32_t address)
 {
     if (node.refs_tail != no_block) {
         ref_block& tail = blocks_[node.refs_tail];
@@ -66,7 +66,7 @@ void xref_tree::add_ref(xref_node& node, uint32_t address)
     node.refs_tail = at;
 }
 
-std::vector<const xref_node*> xref_tree::in_order() const
+std::vector<const xref_node*> xref_index::in_order() const
 {
     std::vector<const xref_node*> order;
     order.reserve(nodes_.size());

@@ -21,7 +21,7 @@ struct ref_block {
 };
 
 struct xref_node {
-    size_t name_at;      // in the tree's name store
+    size_t name_at;      // in the index's name store
     uint32_t name_size;  // as collected: a short number keeps the '0' put before it
     uint32_t first_addr;
     uint32_t refs_head = no_block;
@@ -32,7 +32,7 @@ struct xref_node {
 // search tree a chain as deep as the symbols are many.  The names are
 // found through a hash table instead and put in order once, for the
 // report: the same entries in the same order, at n log n in all.
-class xref_tree {
+class xref_index {
 public:
     // Records one occurrence of `name` at `address`; every occurrence
     // counts, also a second one at the same address.
