@@ -7,9 +7,14 @@
 #include "extraction.h"
 #include "frame/file_names.h"
 #include "frame/hex_text.h"
+#include "frame/line_writer.h"
 #include "frame/mz_header.h"
+#include "frame/name_buffers.h"
 #include "frame/option_values.h"
+#include "frame/quit.h"
 #include "frame/quit_messages.h"
+#include "frame/report_output.h"
+#include "frame/run_tool.h"
 #include "frame/text_reader.h"
 
 namespace vx4data {

@@ -2,8 +2,14 @@
 #include "header_report.h"
 
 #include "frame/file_names.h"
+#include "frame/line_writer.h"
+#include "frame/name_buffers.h"
 #include "frame/option_values.h"
+#include "frame/quit.h"
 #include "frame/quit_messages.h"
+#include "frame/report_output.h"
+#include "frame/run_tool.h"
+#include "frame/text_format.h"
 
 namespace vx4hdr {
 

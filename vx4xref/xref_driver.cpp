@@ -6,8 +6,12 @@
 #include <new>
 
 #include "frame/file_names.h"
+#include "frame/name_buffers.h"
 #include "frame/option_values.h"
+#include "frame/quit.h"
 #include "frame/quit_messages.h"
+#include "frame/report_output.h"
+#include "frame/run_tool.h"
 #include "listing_file.h"
 #include "listing_scanner.h"
 #include "xref_report.h"

@@ -2,6 +2,9 @@
 #include "xref_report.h"
 
 #include "frame/hex_text.h"
+#include "frame/line_writer.h"
+#include "frame/quit.h"
+#include "frame/text_format.h"
 
 namespace vx4xref {
 namespace {

@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "frame/line_writer.h"
 #include "frame/quit_messages.h"
 #include "frame/tool_context.h"
 #include "tests/support/run_program.h"

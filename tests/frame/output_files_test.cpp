@@ -5,7 +5,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "frame/line_writer.h"
 #include "frame/quit_messages.h"
+#include "frame/report_output.h"
+#include "frame/run_tool.h"
 #include "frame/tool_context.h"
 #include "tests/support/scratch_dir.h"
 

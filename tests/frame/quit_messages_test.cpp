@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "frame/quit.h"
 #include "frame/quit_messages.h"
 #include "frame/tool_context.h"
 

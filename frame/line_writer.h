@@ -1,0 +1,23 @@
+// The line writer: space-to-tab compression, and the writing of each report
+// line by the variant's writer kind.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "tool_context.h"
+
+namespace frame {
+
+// Writes one report line through the tool's line writer.
+void put_line(tool_context& ctx, std::string_view text);
+
+// The same for a text its caller has already compressed by the writer's own
+// rule (and cut at any zero byte): everything put_line does but that.
+void put_compressed_line(tool_context& ctx, std::string_view text);
+
+// Compresses runs of spaces into tabs in place.
+void entab_line(std::string& text, int16_t tab_spacing, bool quote_aware);
+
+}  // namespace frame
