@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "cmp_file.h"
+#include "comp_messages.h"
 #include "comparison.h"
 #include "frame/file_names.h"
 #include "frame/line_writer.h"
@@ -13,7 +14,6 @@
 #include "frame/name_buffers.h"
 #include "frame/option_values.h"
 #include "frame/quit.h"
-#include "frame/quit_messages.h"
 #include "frame/report_output.h"
 #include "frame/run_tool.h"
 #include "frame/text_format.h"
@@ -51,7 +51,7 @@ const frame::tool_variant comp_variant{
     .writes_checked = true,
     .lines_per_page = 0,
     .error_prefix = frame::error_prefix,
-    .messages = frame::vx4comp_messages,
+    .messages = comp_messages,
 };
 
 namespace {

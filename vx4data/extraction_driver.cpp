@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <new>
 
+#include "data_messages.h"
 #include "extraction.h"
 #include "frame/file_names.h"
 #include "frame/hex_text.h"
@@ -12,7 +13,6 @@
 #include "frame/name_buffers.h"
 #include "frame/option_values.h"
 #include "frame/quit.h"
-#include "frame/quit_messages.h"
 #include "frame/report_output.h"
 #include "frame/run_tool.h"
 #include "frame/text_reader.h"
@@ -54,7 +54,7 @@ const frame::tool_variant data_variant{
     .writes_checked = true,
     .lines_per_page = 0,
     .error_prefix = frame::short_error_prefix,
-    .messages = frame::vx4data_messages,
+    .messages = data_messages,
 };
 
 namespace {

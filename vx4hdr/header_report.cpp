@@ -6,10 +6,10 @@
 #include "frame/name_buffers.h"
 #include "frame/option_values.h"
 #include "frame/quit.h"
-#include "frame/quit_messages.h"
 #include "frame/report_output.h"
 #include "frame/run_tool.h"
 #include "frame/text_format.h"
+#include "hdr_messages.h"
 
 namespace vx4hdr {
 
@@ -38,7 +38,7 @@ const frame::tool_variant hdr_variant{
     .writes_checked = false,
     .lines_per_page = 0,
     .error_prefix = frame::error_prefix,
-    .messages = frame::vx4hdr_messages,
+    .messages = hdr_messages,
 };
 
 namespace {

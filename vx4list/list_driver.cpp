@@ -16,10 +16,10 @@
 #include "frame/name_buffers.h"
 #include "frame/option_values.h"
 #include "frame/quit.h"
-#include "frame/quit_messages.h"
 #include "frame/report_output.h"
 #include "frame/run_tool.h"
 #include "hex_text.h"
+#include "list_messages.h"
 #include "listing_writer.h"
 #include "ndisasm_run.h"
 #include "scratch_file.h"
@@ -49,7 +49,7 @@ const frame::tool_variant list_variant{
     .writes_checked = true,
     .lines_per_page = 0,
     .error_prefix = frame::error_prefix,
-    .messages = frame::vx4list_messages,
+    .messages = list_messages,
 };
 
 namespace {

@@ -9,11 +9,11 @@
 #include "frame/name_buffers.h"
 #include "frame/option_values.h"
 #include "frame/quit.h"
-#include "frame/quit_messages.h"
 #include "frame/report_output.h"
 #include "frame/run_tool.h"
 #include "listing_file.h"
 #include "listing_scanner.h"
+#include "xref_messages.h"
 #include "xref_report.h"
 #include "xref_tree.h"
 
@@ -53,7 +53,7 @@ const frame::tool_variant xref_variant{
     .writes_checked = true,
     .lines_per_page = page_length,
     .error_prefix = frame::error_prefix,
-    .messages = frame::vx4xref_messages,
+    .messages = xref_messages,
 };
 
 namespace {

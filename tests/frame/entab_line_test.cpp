@@ -58,7 +58,7 @@ frame::tool_variant variant_with(frame::line_writer writer)
                                .writes_checked = true,
                                .lines_per_page = 3,
                                .error_prefix = frame::error_prefix,
-                               .messages = frame::vx4comp_messages};
+                               .messages = frame::base_messages};
 }
 
 struct writer_run {

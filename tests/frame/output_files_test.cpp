@@ -16,7 +16,7 @@ namespace {
 
 const frame::tool_variant variant{.writer = frame::line_writer::plain,
                                   .error_prefix = frame::short_error_prefix,
-                                  .messages = frame::vx4data_messages};
+                                  .messages = frame::base_messages};
 
 std::string contents(const std::string& path)
 {

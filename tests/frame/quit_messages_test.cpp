@@ -4,9 +4,12 @@
 
 #include <sstream>
 
+#include "comp_messages.h"
+#include "data_messages.h"
 #include "frame/quit.h"
-#include "frame/quit_messages.h"
 #include "frame/tool_context.h"
+#include "hdr_messages.h"
+#include "xref_messages.h"
 
 namespace {
 
@@ -21,12 +24,12 @@ struct quit_case {
 const frame::quit_messages& messages_of(const std::string& tool)
 {
     if (tool == "vx4data")
-        return frame::vx4data_messages;
+        return vx4data::data_messages;
     if (tool == "vx4comp")
-        return frame::vx4comp_messages;
+        return vx4comp::comp_messages;
     if (tool == "vx4xref")
-        return frame::vx4xref_messages;
-    return frame::vx4hdr_messages;
+        return vx4xref::xref_messages;
+    return vx4hdr::hdr_messages;
 }
 
 // Runs quit(code, 7) with inname IN.EXE and outname OUT.TXT (or nothing, on
