@@ -56,13 +56,13 @@ namespace {
 
 bool writer_compresses(line_writer w) { return w != line_writer::raw; }
 
+}  // namespace
+
 void check_write(tool_context& ctx)
 {
     if (ctx.variant.writes_checked && !*ctx.outfp)
-        quit(ctx, write_failed);
+        quit(ctx, write_failed, ctx.report_name);
 }
-
-}  // namespace
 
 void put_line(tool_context& ctx, std::string_view text)
 {

@@ -17,6 +17,10 @@ void put_line(tool_context& ctx, std::string_view text);
 // rule (and cut at any zero byte): everything put_line does but that.
 void put_compressed_line(tool_context& ctx, std::string_view text);
 
+// Ends the run with code 8 when a write to the report stream failed and
+// the tool checks its writes.
+void check_write(tool_context& ctx);
+
 // Compresses runs of spaces into tabs in place.
 void entab_line(std::string& text, int16_t tab_spacing, bool quote_aware);
 

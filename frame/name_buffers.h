@@ -18,10 +18,11 @@ enum class name_check {
     result_only,        // only the name with its extension
 };
 
-// Names the report file (`outname`) by the -O rule: `option_text` when it
+// Names the report file in `buffer` by the -O rule: `option_text` when it
 // holds anything, else `source` without its directory; then `extension` in
 // place of the name's own.
-void set_output_name(tool_context& ctx, const std::string& option_text, const std::string& source,
-                     const char* extension, name_check check = name_check::chosen_and_result);
+void set_output_name(tool_context& ctx, std::string& buffer, const std::string& option_text,
+                     const std::string& source, const char* extension,
+                     name_check check = name_check::chosen_and_result);
 
 }  // namespace frame

@@ -9,8 +9,16 @@
 #include "text_format.h"
 
 namespace frame {
+namespace {
 
-void quit(tool_context& ctx, int16_t code, int16_t arg)
+// What a message shows; the code decides which of the two it formats, so
+// that a format is never given the other kind of value.
+struct shown {
+    std::string_view name;
+    int number = 0;
+};
+
+[[noreturn]] void quit_showing(tool_context& ctx, int16_t code, shown arg)
 {
     const tool_variant& v = ctx.variant;
     const quit_text* message = nullptr;
@@ -27,19 +35,15 @@ void quit(tool_context& ctx, int16_t code, int16_t arg)
         case no_input:
         case not_exe:
         case bad_header:
-            text = format(message->format, ctx.inname.c_str());
-            break;
         case no_output:
         case output_exists:
         case write_failed:
-            text = format(message->format, ctx.outname.c_str());
-            break;
         case name_too_long:
-            text = format(message->format, ctx.rejected_name.c_str());
+            text = format(message->format, std::string(arg.name).c_str());
             break;
         case bad_argument:
         case bad_command_file_line:
-            text = format(message->format, static_cast<int>(arg));
+            text = format(message->format, arg.number);
             break;
         default:
             text = message->format;
@@ -53,5 +57,13 @@ void quit(tool_context& ctx, int16_t code, int16_t arg)
         ctx.sink->close();  // ending the run closes every stream; nothing is removed
     throw quit_signal{code == normal_end ? 0 : 1};
 }
+
+}  // namespace
+
+void quit(tool_context& ctx, int16_t code) { quit_showing(ctx, code, {}); }
+
+void quit(tool_context& ctx, int16_t code, std::string_view name) { quit_showing(ctx, code, {name, 0}); }
+
+void quit(tool_context& ctx, int16_t code, int number) { quit_showing(ctx, code, {{}, number}); }
 
 }  // namespace frame

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "tool_context.h"
 
@@ -13,7 +14,12 @@ struct quit_signal {
     int status;
 };
 
-// Writes the message of `code` and ends the run (throws quit_signal).
-[[noreturn]] void quit(tool_context& ctx, int16_t code, int16_t arg = 0);
+// Write the message of `code` and end the run (throw quit_signal).  The
+// message shows what it is given: a name (files, codes 1, 2, 6 to 9 and 11)
+// or a number (the argument or the command-file line, codes 4 and 5); a
+// code whose message shows nothing takes neither.
+[[noreturn]] void quit(tool_context& ctx, int16_t code);
+[[noreturn]] void quit(tool_context& ctx, int16_t code, std::string_view name);
+[[noreturn]] void quit(tool_context& ctx, int16_t code, int number);
 
 }  // namespace frame

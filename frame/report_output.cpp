@@ -9,39 +9,47 @@
 
 namespace frame {
 
-void open_output_file(tool_context& ctx)
+namespace {
+
+void take_sink(tool_context& ctx, report_target target, std::string_view name)
 {
-    if (find_existing(ctx.outname))
-        quit(ctx, output_exists);
-    switch (create_new_file(path_for_new_file(ctx.outname), ctx.sink)) {
+    ctx.outfp = &ctx.sink->stream();
+    ctx.target = target;
+    ctx.report_name = name;
+}
+
+}  // namespace
+
+void open_output_file(tool_context& ctx, const std::string& name)
+{
+    if (find_existing(name))
+        quit(ctx, output_exists, name);
+    switch (create_new_file(path_for_new_file(name), ctx.sink)) {
     case create_result::exists:
-        quit(ctx, output_exists);
+        quit(ctx, output_exists, name);
     case create_result::failed:
-        quit(ctx, no_output);
+        quit(ctx, no_output, name);
     case create_result::created:
         break;
     }
-    ctx.outfp = &ctx.sink->stream();
-    ctx.target = report_target::file;
+    take_sink(ctx, report_target::file, name);
 }
 
-void open_append_file(tool_context& ctx)
+void open_append_file(tool_context& ctx, const std::string& name)
 {
-    std::optional<std::string> existing = find_existing(ctx.outname);
-    const std::string path = existing ? *existing : path_for_new_file(ctx.outname);
+    std::optional<std::string> existing = find_existing(name);
+    const std::string path = existing ? *existing : path_for_new_file(name);
     if (!append_to_file(path, ctx.sink))
-        quit(ctx, no_output);
-    ctx.outfp = &ctx.sink->stream();
-    ctx.target = report_target::file;
+        quit(ctx, no_output, name);
+    take_sink(ctx, report_target::file, name);
 }
 
-void open_printer(tool_context& ctx)
+void open_printer(tool_context& ctx, std::string_view name)
 {
     ctx.sink = start_printer();
     if (!ctx.sink)
-        quit(ctx, no_output);
-    ctx.outfp = &ctx.sink->stream();
-    ctx.target = report_target::printer;
+        quit(ctx, no_output, name);
+    take_sink(ctx, report_target::printer, name);
 }
 
 void close_output(tool_context& ctx)
@@ -56,7 +64,7 @@ void close_output(tool_context& ctx)
         lost = !ctx.io.out;
     }
     if (lost)
-        quit(ctx, write_failed);
+        quit(ctx, write_failed, ctx.report_name);
 }
 
 }  // namespace frame

@@ -1,5 +1,6 @@
 // The state of one report tool's run: its variant and streams, where the
-// report goes, the tab spacing and the paged writer's count.
+// report goes and under which name, the tab spacing and the paged writer's
+// count.
 #pragma once
 
 #include <cstdint>
@@ -27,8 +28,9 @@ struct tool_context {
 
     std::ostream* outfp;  // the console until start-up chooses otherwise
     report_target target = report_target::console;
-    std::string outname;
-    std::string inname;
+    // The name of the file or the printer that outfp writes to, as a failed
+    // write names it (report_output.h sets it; empty on the console).
+    std::string report_name;
     int16_t tab_spacing;
 
     // Paged writer: lines on the current page, and the tool's page heading.
@@ -37,7 +39,6 @@ struct tool_context {
 
     std::unique_ptr<report_sink> sink;  // file or spooler behind outfp
     std::string line;                   // put_line compresses its text here
-    std::string rejected_name;          // shown by name_too_long
 
     bool on_console() const { return target == report_target::console; }
 };

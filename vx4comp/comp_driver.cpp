@@ -67,8 +67,9 @@ struct comp_settings {
 
 void open_output(frame::tool_context& ctx, const std::string& word, const std::string& name1)
 {
-    frame::set_output_name(ctx, word.substr(2), name1, ".CMP");
-    frame::open_output_file(ctx);
+    std::string report_name;
+    frame::set_output_name(ctx, report_name, word.substr(2), name1, ".CMP");
+    frame::open_output_file(ctx, report_name);
 }
 
 // Options are read from the last word back to word 3, which is option 1;
@@ -105,8 +106,7 @@ comp_settings read_options(frame::tool_context& ctx, const frame::tool_args& arg
             open_output(ctx, word, name1);
             break;
         case 'P':
-            ctx.outname = "PRINTER";
-            frame::open_printer(ctx);
+            frame::open_printer(ctx, "PRINTER");
             break;
         case 'T': {
             const int16_t digit = frame::read_digit(value);
@@ -123,10 +123,8 @@ comp_settings read_options(frame::tool_context& ctx, const frame::tool_args& arg
 
 void open_input(frame::tool_context& ctx, cmp_file& file, const std::string& name)
 {
-    if (!frame::open_input_file(name, file.input)) {
-        ctx.inname = name;
-        frame::quit(ctx, frame::no_input);
-    }
+    if (!frame::open_input_file(name, file.input))
+        frame::quit(ctx, frame::no_input, name);
 }
 
 // Whether the file begins with "MZ"; `hdr_size` becomes the size of its
@@ -166,11 +164,10 @@ void compare(frame::tool_context& ctx, const frame::tool_args& args)
         frame::put_line(ctx, "VX4COMP - VX486 (TM) Intelligent File Comparison");
 
     cmp_file file1, file2;
-    ctx.inname = "(None)";
     open_input(ctx, file1, name1);
     frame::put_line(ctx, format("\nFile1: %s", name1.c_str()));
     if (!has_name2)
-        frame::quit(ctx, frame::no_input);
+        frame::quit(ctx, frame::no_input, "(None)");
     open_input(ctx, file2, name2);
     frame::put_line(ctx, format("File2: %s\n", name2.c_str()));
 

@@ -22,6 +22,8 @@ inline constexpr char end_marker = 'E';
 using label_list = std::map<uint32_t, char>;
 
 struct extraction {
+    std::string input_name;   // the program, upper-cased
+    std::string output_name;  // the report file by -O or -A; empty: none named
     std::string argname;    // command file named by -I, before ".ARG" goes on
     bool append_out = false;
     int16_t data_mode = 0;  // 0 mixed, 1 all DB, 2 all DW, 3 no word tables, 4 all Offset

@@ -145,7 +145,7 @@ void option_reader::parse(source from, const std::string& text, int number)
         } else {
             // Appending is never a repeat and overrides the command line.
             x_.append_out = true;
-            frame::set_name(ctx_, ctx_.outname, frame::with_extension(rest.empty() ? ctx_.inname : rest, ".DAT"));
+            frame::set_name(ctx_, x_.output_name, frame::with_extension(rest.empty() ? x_.input_name : rest, ".DAT"));
         }
         return;
     case 'B':
@@ -199,7 +199,7 @@ void option_reader::parse(source from, const std::string& text, int number)
         return;
     case 'O':
         if (take(from, mark_output, number))
-            frame::set_output_name(ctx_, rest, ctx_.inname, ".DAT", frame::name_check::result_only);
+            frame::set_output_name(ctx_, x_.output_name, rest, x_.input_name, ".DAT", frame::name_check::result_only);
         return;
     case 'P':
         // -P shares the mark of -O; the command line's precedence comes first.
@@ -207,8 +207,7 @@ void option_reader::parse(source from, const std::string& text, int number)
             return;
         if (own(from).repeat(mark_output))
             invalid(from, number + 1);
-        ctx_.outname = "PRINTER";
-        frame::open_printer(ctx_);
+        frame::open_printer(ctx_, "PRINTER");
         return;
     case 'T':
         if (take(from, mark_tabs, number)) {
@@ -238,8 +237,8 @@ void option_reader::parse(source from, const std::string& text, int number)
 
 void open_input(frame::tool_context& ctx, extraction& x)
 {
-    if (!frame::open_input_file(ctx.inname, x.input))
-        frame::quit(ctx, frame::no_input);
+    if (!frame::open_input_file(x.input_name, x.input))
+        frame::quit(ctx, frame::no_input, x.input_name);
     if (!x.input.allocate_window())
         frame::quit(ctx, frame::no_memory);
 }
@@ -300,7 +299,7 @@ bool read_line(frame::text_reader& file, std::string& line, bool& too_long)
 void read_command_file(frame::tool_context& ctx, option_reader& reader, extraction& x)
 {
     const bool named = !x.argname.empty();
-    const std::string built = frame::with_extension(named ? x.argname : ctx.inname, ".ARG",
+    const std::string built = frame::with_extension(named ? x.argname : x.input_name, ".ARG",
                                                     frame::dot_rule::not_after_dot);
     frame::set_name(ctx, x.argname, built);
     // The command file is always looked for in the current directory.
@@ -308,8 +307,7 @@ void read_command_file(frame::tool_context& ctx, option_reader& reader, extracti
     if (!frame::open_input_file(frame::without_directory(x.argname), file)) {
         if (!named)
             return;
-        ctx.inname = x.argname;
-        frame::quit(ctx, frame::no_input);
+        frame::quit(ctx, frame::no_input, x.argname);
     }
     std::string line;
     bool too_long = false;
@@ -329,12 +327,12 @@ void read_command_file(frame::tool_context& ctx, option_reader& reader, extracti
 
 void open_output(frame::tool_context& ctx, const extraction& x)
 {
-    if (ctx.outname.empty() || ctx.target == frame::report_target::printer)
+    if (x.output_name.empty() || ctx.target == frame::report_target::printer)
         return;
     if (x.append_out)
-        frame::open_append_file(ctx);
+        frame::open_append_file(ctx, x.output_name);
     else
-        frame::open_output_file(ctx);
+        frame::open_output_file(ctx, x.output_name);
 }
 
 void set_region(extraction& x)
@@ -360,8 +358,8 @@ void set_region(extraction& x)
 
 void open_extraction(frame::tool_context& ctx, const frame::tool_args& args, extraction& x)
 {
-    frame::set_name(ctx, ctx.inname, args[1]);
-    frame::upper_case(ctx.inname);
+    frame::set_name(ctx, x.input_name, args[1]);
+    frame::upper_case(x.input_name);
     open_input(ctx, x);
     detect_header(x);
     option_reader reader(ctx, x);

@@ -70,8 +70,10 @@ bool read_line_number(const std::string& text, uint32_t& value)
 }
 
 // Options are read left to right, each numbered by its place on the
-// command line (the listing's name is 1).
-scan_settings read_options(frame::tool_context& ctx, const frame::tool_args& args)
+// command line (the listing's name is 1).  The report is named after the
+// listing, or by -O, in `report_name`.
+scan_settings read_options(frame::tool_context& ctx, const frame::tool_args& args,
+                           const std::string& listing_name, std::string& report_name)
 {
     scan_settings settings;
     frame::seen_flags seen;
@@ -124,7 +126,7 @@ scan_settings read_options(frame::tool_context& ctx, const frame::tool_args& arg
         }
         case 'O': {
             once();
-            frame::set_output_name(ctx, value, ctx.inname, ".XRF");
+            frame::set_output_name(ctx, report_name, value, listing_name, ".XRF");
             named_output = true;
             break;
         }
@@ -132,8 +134,8 @@ scan_settings read_options(frame::tool_context& ctx, const frame::tool_args& arg
             once();
             if (value.empty() || value[0] != 'R')
                 frame::quit(ctx, frame::bad_argument, number);
-            ctx.outname = "PRINTER";
-            frame::open_printer(ctx);
+            report_name = "PRINTER";
+            frame::open_printer(ctx, report_name);
             break;
         case 'T': {
             once();
@@ -154,7 +156,7 @@ scan_settings read_options(frame::tool_context& ctx, const frame::tool_args& arg
         }
     }
     if (!named_output && ctx.target != frame::report_target::printer)
-        frame::set_output_name(ctx, "", ctx.inname, ".XRF");
+        frame::set_output_name(ctx, report_name, "", listing_name, ".XRF");
     return settings;
 }
 
@@ -162,23 +164,25 @@ void cross_reference(frame::tool_context& ctx, const frame::tool_args& args)
 {
     std::string word = args[1];
     frame::upper_case(word);
-    frame::set_name(ctx, ctx.inname, word);
-    frame::set_name(ctx, ctx.inname, frame::with_extension(ctx.inname, ".DIS"));
+    std::string listing_name;
+    frame::set_name(ctx, listing_name, word);
+    frame::set_name(ctx, listing_name, frame::with_extension(listing_name, ".DIS"));
 
     listing_file listing;
-    if (!frame::open_input_file(ctx.inname, listing))
-        frame::quit(ctx, frame::no_input);
+    if (!frame::open_input_file(listing_name, listing))
+        frame::quit(ctx, frame::no_input, listing_name);
 
-    const scan_settings settings = read_options(ctx, args);
+    std::string report_name;
+    const scan_settings settings = read_options(ctx, args, listing_name, report_name);
     if (ctx.target != frame::report_target::printer)
-        frame::open_output_file(ctx);
+        frame::open_output_file(ctx, report_name);
 
     try {
         xref_tree tree;
         listing_scanner(listing, settings, tree, ctx.io.out).scan_listing();
         const std::vector<const xref_node*> entries = tree.in_order();
 
-        ctx.io.out << "\n\nWriting to File: " << ctx.outname << '\n';
+        ctx.io.out << "\n\nWriting to File: " << report_name << '\n';
         xref_report report(ctx, tree);
         report.page_header();
         report.print_tree(entries);

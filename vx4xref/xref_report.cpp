@@ -36,11 +36,11 @@ void xref_report::page_header()
         out << "\f\n";
     ctx_.page_lines = 0;
     ++page_number_;
-    out << frame::format("%s : %-32sPage %3d\n\n", report_title, ctx_.outname.c_str(), page_number_);
+    out << frame::format("%s : %-32sPage %3d\n\n", report_title, ctx_.report_name.c_str(), page_number_);
     if (page_number_ > 1)
         out << '\n';
     if (!out)
-        frame::quit(ctx_, frame::write_failed);
+        frame::quit(ctx_, frame::write_failed, ctx_.report_name);
 }
 
 void xref_report::print_tree(const std::vector<const xref_node*>& entries)

@@ -25,14 +25,13 @@ std::string contents(const std::string& path)
 }
 
 // Opens OUT/LIST.DAT with `open`, writes one line, and gives the exit status.
-int write_line(void (*open)(frame::tool_context&), std::string& err)
+int write_line(void (*open)(frame::tool_context&, const std::string&), std::string& err)
 {
     std::istringstream in;
     std::ostringstream out, errors;
     frame::tool_streams io{in, out, errors, nullptr};
     int status = frame::run_tool(variant, {"tool", "x"}, io, [&](frame::tool_context& ctx) {
-        ctx.outname = "OUT/LIST.DAT";
-        open(ctx);
+        open(ctx, "OUT/LIST.DAT");
         std::string line = "DB 1";
         frame::put_line(ctx, line);
     });

@@ -32,8 +32,9 @@ const frame::quit_messages& messages_of(const std::string& tool)
     return vx4hdr::hdr_messages;
 }
 
-// Runs quit(code, 7) with inname IN.EXE and outname OUT.TXT (or nothing, on
-// the console).
+// Runs quit for `code` with what its message shows: the input IN.EXE, the
+// output OUT.TXT (or nothing, on the console), the name LONG, or the
+// number 7.
 struct quit_result {
     std::string out, err;
     int status;
@@ -52,15 +53,24 @@ quit_result quit_with(const std::string& tool, int16_t code, bool to_file)
     std::ostringstream out, err;
     frame::tool_streams io{in, out, err, nullptr};
     frame::tool_context ctx(v, io);
-    ctx.inname = "IN.EXE";
-    if (to_file) {
-        ctx.outname = "OUT.TXT";
+    if (to_file)
         ctx.target = frame::report_target::file;
-    }
-    ctx.rejected_name = "LONG";
+    const char* output = to_file ? "OUT.TXT" : "";
     int status = -1;
     try {
-        frame::quit(ctx, code, 7);
+        switch (code) {
+        case frame::no_input:
+        case frame::not_exe:
+            frame::quit(ctx, code, "IN.EXE");
+        case frame::no_output:
+        case frame::output_exists:
+        case frame::write_failed:
+            frame::quit(ctx, code, output);
+        case frame::name_too_long:
+            frame::quit(ctx, code, "LONG");
+        default:
+            frame::quit(ctx, code, 7);
+        }
     } catch (const frame::quit_signal& q) {
         status = q.status;
     }
