@@ -56,7 +56,28 @@ namespace {
 
 bool writer_compresses(line_writer w) { return w != line_writer::raw; }
 
+void begin_page(tool_context& ctx)
+{
+    std::ostream& out = *ctx.outfp;
+    auto& pages = ctx.pages;
+    if (pages.number > 0)
+        out << "\f\n";
+    pages.lines = 0;
+    ++pages.number;
+    out << pages.heading(pages.number) << "\n\n";
+    if (pages.number > 1)
+        out << '\n';
+    if (!out)
+        quit(ctx, write_failed, ctx.report_name);
+}
+
 }  // namespace
+
+void start_pages(tool_context& ctx, std::function<std::string(int page)> heading, int page_length)
+{
+    ctx.pages = {std::move(heading), page_length, 0, 0};
+    begin_page(ctx);
+}
 
 void check_write(tool_context& ctx)
 {
@@ -92,8 +113,8 @@ void put_compressed_line(tool_context& ctx, std::string_view text)
         *ctx.outfp << text;
     check_write(ctx);
     if (writer == line_writer::paged) {
-        if (++ctx.page_lines >= ctx.variant.lines_per_page && ctx.page_header)
-            ctx.page_header(ctx);
+        if (ctx.pages.heading && ++ctx.pages.lines >= ctx.pages.length)
+            begin_page(ctx);
     } else if (ctx.on_console()) {
         console_pause(ctx);
     }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,13 @@ void put_line(tool_context& ctx, std::string_view text);
 // The same for a text its caller has already compressed by the writer's own
 // rule (and cut at any zero byte): everything put_line does but that.
 void put_compressed_line(tool_context& ctx, std::string_view text);
+
+// Starts the paged writer's pages and writes the first one's heading: each
+// page holds `page_length` lines under the text that `heading` gives for
+// its number (from 1).  Every page but the first begins with a form feed
+// line; the first heading is followed by one empty line, the others by two.
+// The headings are neither compressed nor counted.
+void start_pages(tool_context& ctx, std::function<std::string(int page)> heading, int page_length);
 
 // Ends the run with code 8 when a write to the report stream failed and
 // the tool checks its writes.

@@ -1,6 +1,6 @@
 // The state of one report tool's run: its variant and streams, where the
 // report goes and under which name, the tab spacing and the paged writer's
-// count.
+// pages.
 #pragma once
 
 #include <cstdint>
@@ -33,9 +33,14 @@ struct tool_context {
     std::string report_name;
     int16_t tab_spacing;
 
-    // Paged writer: lines on the current page, and the tool's page heading.
-    int page_lines = 0;
-    std::function<void(tool_context&)> page_header;
+    // The paged writer's pages (see start_pages): the heading text of page
+    // N, the lines a page holds, the page begun last and its lines so far.
+    struct pages {
+        std::function<std::string(int page)> heading;
+        int length = 0;
+        int number = 0;
+        int lines = 0;
+    } pages;
 
     std::unique_ptr<report_sink> sink;  // file or spooler behind outfp
     std::string line;                   // put_line compresses its text here

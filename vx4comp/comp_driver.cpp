@@ -49,7 +49,6 @@ const frame::tool_variant comp_variant{
     .initial_tab_spacing = 8,
     .writer = frame::line_writer::plain,
     .writes_checked = true,
-    .lines_per_page = 0,
     .error_prefix = frame::error_prefix,
     .messages = comp_messages,
 };

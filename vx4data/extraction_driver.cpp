@@ -52,7 +52,6 @@ const frame::tool_variant data_variant{
     .initial_tab_spacing = 8,
     .writer = frame::line_writer::quote_aware,
     .writes_checked = true,
-    .lines_per_page = 0,
     .error_prefix = frame::short_error_prefix,
     .messages = data_messages,
 };

@@ -36,7 +36,6 @@ const frame::tool_variant hdr_variant{
     .initial_tab_spacing = 0,
     .writer = frame::line_writer::raw,
     .writes_checked = false,
-    .lines_per_page = 0,
     .error_prefix = frame::error_prefix,
     .messages = hdr_messages,
 };

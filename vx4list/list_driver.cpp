@@ -48,7 +48,6 @@ const frame::tool_variant list_variant{
     .initial_tab_spacing = 0,
     .writer = frame::line_writer::plain,
     .writes_checked = true,
-    .lines_per_page = 0,
     .error_prefix = frame::error_prefix,
     .messages = list_messages,
 };

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "frame/file_names.h"
+#include "frame/line_writer.h"
 #include "frame/name_buffers.h"
 #include "frame/option_values.h"
 #include "frame/quit.h"
@@ -51,7 +52,6 @@ const frame::tool_variant xref_variant{
     .initial_tab_spacing = 8,
     .writer = frame::line_writer::paged,
     .writes_checked = true,
-    .lines_per_page = page_length,
     .error_prefix = frame::error_prefix,
     .messages = xref_messages,
 };
@@ -184,7 +184,8 @@ void cross_reference(frame::tool_context& ctx, const frame::tool_args& args)
 
         ctx.io.out << "\n\nWriting to File: " << report_name << '\n';
         xref_report report(ctx, tree);
-        report.page_header();
+        frame::start_pages(ctx, [report_name](int page) { return page_heading(report_name, page); },
+                           page_length);
         report.print_tree(entries);
     } catch (const std::bad_alloc&) {
         frame::quit(ctx, frame::no_memory);

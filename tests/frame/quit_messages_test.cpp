@@ -46,7 +46,6 @@ quit_result quit_with(const std::string& tool, int16_t code, bool to_file)
     frame::tool_variant v{.initial_tab_spacing = 8,
                           .writer = frame::line_writer::plain,
                           .writes_checked = true,
-                          .lines_per_page = 56,
                           .error_prefix = prefix,
                           .messages = messages_of(tool)};
     std::istringstream in;
