@@ -45,4 +45,14 @@ std::optional<std::string> find_existing(const std::string& name);
 // are looked up as by find_existing, the last part stays as built.
 std::string path_for_new_file(const std::string& name);
 
+// Opens the existing file `name`, looked up case-insensitively part by part,
+// with `reader` (any reader with open(path), each built on input_file);
+// false when there is none or it cannot be read.
+template <class Reader>
+bool open_input_file(const std::string& name, Reader& reader)
+{
+    std::optional<std::string> path = find_existing(name);
+    return path && reader.open(*path);
+}
+
 }  // namespace frame

@@ -1,5 +1,6 @@
-// The numbered messages of the report tools: one base table that they share,
-// the way a tool puts its own messages in its place, and each tool's table.
+// The numbered messages of the report tools: the base table they share, and
+// the way a tool puts its own messages in its place.  A name that does not
+// fit a name buffer is refused with code 9 in every tool.
 #pragma once
 
 #include <array>
@@ -43,12 +44,6 @@ constexpr quit_messages with_messages(quit_messages base, std::initializer_list<
         base[static_cast<size_t>(o.code)] = o.text;
     return base;
 }
-
-extern const quit_messages vx4data_messages;
-extern const quit_messages vx4comp_messages;
-extern const quit_messages vx4xref_messages;
-extern const quit_messages vx4hdr_messages;
-extern const quit_messages vx4list_messages;
 
 inline constexpr const char short_error_prefix[] = "\nERROR: ";  // the data extractor's
 inline constexpr const char error_prefix[] = "\n\nERROR: ";

@@ -32,7 +32,7 @@ struct quit_text {
 enum class line_writer {
     quote_aware,  // "%s\n", spaces outside double quotes compressed, write checked
     plain,        // "%s\n", every run of spaces compressed, write checked
-    paged,        // as plain, then the page count
+    paged,        // as plain, in pages under a heading (start_pages)
     raw,          // the text as it is: no line end, no compression
 };
 
@@ -57,7 +57,6 @@ struct tool_variant {
     int16_t initial_tab_spacing = 0;
     line_writer writer = line_writer::plain;
     bool writes_checked = true;  // a failed report write ends the run with code 8
-    int lines_per_page = 0;      // paged writer only
 
     const char* error_prefix = "";  // before the message of every code above 1
     std::array<quit_text, quit_code_count> messages{};

@@ -7,11 +7,17 @@
 #include <iterator>
 
 #include "cmp_file.h"
+#include "comp_messages.h"
 #include "comparison.h"
 #include "frame/file_names.h"
+#include "frame/line_writer.h"
 #include "frame/mz_header.h"
+#include "frame/name_buffers.h"
 #include "frame/option_values.h"
-#include "frame/quit_messages.h"
+#include "frame/quit.h"
+#include "frame/report_output.h"
+#include "frame/run_tool.h"
+#include "frame/text_format.h"
 
 namespace vx4comp {
 
@@ -44,9 +50,8 @@ const frame::tool_variant comp_variant{
     .initial_tab_spacing = 8,
     .writer = frame::line_writer::plain,
     .writes_checked = true,
-    .lines_per_page = 0,
     .error_prefix = frame::error_prefix,
-    .messages = frame::vx4comp_messages,
+    .messages = comp_messages,
 };
 
 namespace {
@@ -134,14 +139,14 @@ void option_reader::origin(const option_word& word)
 
 void option_reader::output_file(const option_word& word)
 {
-    frame::set_output_name(ctx_, word.value, name1_, ".CMP");
-    frame::open_output_file(ctx_);
+    std::string report_name;
+    frame::set_output_name(ctx_, report_name, word.value, name1_, ".CMP");
+    frame::open_output_file(ctx_, report_name);
 }
 
 void option_reader::printer(const option_word&)
 {
-    ctx_.outname = "PRINTER";
-    frame::open_printer(ctx_);
+    frame::open_printer(ctx_, "PRINTER");
 }
 
 void option_reader::tabs(const option_word& word)
@@ -164,10 +169,8 @@ comp_settings read_options(frame::tool_context& ctx, const frame::tool_args& arg
 
 void open_input(frame::tool_context& ctx, cmp_file& file, const std::string& name)
 {
-    if (!frame::open_input_file(name, file.input)) {
-        ctx.inname = name;
-        frame::quit(ctx, frame::no_input);
-    }
+    if (!frame::open_input_file(name, file.input))
+        frame::quit(ctx, frame::no_input, name);
 }
 
 // Whether the file begins with "MZ"; `hdr_size` becomes the size of its
@@ -207,11 +210,10 @@ void compare(frame::tool_context& ctx, const frame::tool_args& args)
         frame::put_line(ctx, "VX4COMP - VX486 (TM) Intelligent File Comparison");
 
     cmp_file file1, file2;
-    ctx.inname = "(None)";
     open_input(ctx, file1, name1);
     frame::put_line(ctx, format("\nFile1: %s", name1.c_str()));
     if (!has_name2)
-        frame::quit(ctx, frame::no_input);
+        frame::quit(ctx, frame::no_input, "(None)");
     open_input(ctx, file2, name2);
     frame::put_line(ctx, format("File2: %s\n", name2.c_str()));
 

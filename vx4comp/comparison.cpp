@@ -7,6 +7,9 @@
 #include <cstring>
 #include <string>
 
+#include "frame/line_writer.h"
+#include "frame/text_format.h"
+
 namespace vx4comp {
 
 using frame::format;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "frame/hex_text.h"
+#include "frame/line_writer.h"
 
 namespace vx4data {
 

@@ -36,6 +36,8 @@ enum class listing_mode : int16_t {
 };
 
 struct extraction {
+    std::string input_name;   // the program, upper-cased
+    std::string output_name;  // the report file by -O or -A; empty: none named
     std::string argname;    // command file named by -I, before ".ARG" goes on
     bool append_out = false;
     listing_mode data_mode = listing_mode::mixed;

@@ -5,12 +5,17 @@
 #include <iterator>
 #include <new>
 
+#include "data_messages.h"
 #include "extraction.h"
 #include "frame/file_names.h"
 #include "frame/hex_text.h"
+#include "frame/line_writer.h"
 #include "frame/mz_header.h"
+#include "frame/name_buffers.h"
 #include "frame/option_values.h"
-#include "frame/quit_messages.h"
+#include "frame/quit.h"
+#include "frame/report_output.h"
+#include "frame/run_tool.h"
 #include "frame/text_reader.h"
 
 namespace vx4data {
@@ -48,9 +53,8 @@ const frame::tool_variant data_variant{
     .initial_tab_spacing = 8,
     .writer = frame::line_writer::quote_aware,
     .writes_checked = true,
-    .lines_per_page = 0,
     .error_prefix = frame::short_error_prefix,
-    .messages = frame::vx4data_messages,
+    .messages = data_messages,
 };
 
 namespace {
@@ -198,8 +202,8 @@ void option_reader::mode_or_append(const option_word& word)
     } else {
         // Appending is never a repeat and overrides the command line.
         extraction_.append_out = true;
-        frame::set_name(ctx_, ctx_.outname,
-                        frame::with_extension(word.rest.empty() ? ctx_.inname : word.rest, ".DAT"));
+        frame::set_name(ctx_, extraction_.output_name,
+                        frame::with_extension(word.rest.empty() ? extraction_.input_name : word.rest, ".DAT"));
     }
 }
 
@@ -271,7 +275,8 @@ void option_reader::command_file(const option_word& word)
 void option_reader::output_file(const option_word& word)
 {
     if (take(word, mark_output))
-        frame::set_output_name(ctx_, word.rest, ctx_.inname, ".DAT", frame::name_check::result_only);
+        frame::set_output_name(ctx_, extraction_.output_name, word.rest, extraction_.input_name, ".DAT",
+                               frame::name_check::result_only);
 }
 
 void option_reader::printer(const option_word& word)
@@ -281,8 +286,7 @@ void option_reader::printer(const option_word& word)
         return;
     if (own(word.from).repeat(mark_output))
         invalid(word.from, word.number + 1);
-    ctx_.outname = "PRINTER";
-    frame::open_printer(ctx_);
+    frame::open_printer(ctx_, "PRINTER");
 }
 
 void option_reader::tabs(const option_word& word)
@@ -305,8 +309,8 @@ void option_reader::label(const option_word& word)
 
 void open_input(frame::tool_context& ctx, extraction& job)
 {
-    if (!frame::open_input_file(ctx.inname, job.input))
-        frame::quit(ctx, frame::no_input);
+    if (!frame::open_input_file(job.input_name, job.input))
+        frame::quit(ctx, frame::no_input, job.input_name);
     if (!job.input.allocate_window())
         frame::quit(ctx, frame::no_memory);
 }
@@ -367,7 +371,7 @@ bool read_line(frame::text_reader& file, std::string& line, bool& too_long)
 void read_command_file(frame::tool_context& ctx, option_reader& reader, extraction& job)
 {
     const bool named = !job.argname.empty();
-    const std::string built = frame::with_extension(named ? job.argname : ctx.inname, ".ARG",
+    const std::string built = frame::with_extension(named ? job.argname : job.input_name, ".ARG",
                                                     frame::dot_rule::not_after_dot);
     frame::set_name(ctx, job.argname, built);
     // The command file is always looked for in the current directory.
@@ -375,8 +379,7 @@ void read_command_file(frame::tool_context& ctx, option_reader& reader, extracti
     if (!frame::open_input_file(frame::without_directory(job.argname), file)) {
         if (!named)
             return;
-        ctx.inname = job.argname;
-        frame::quit(ctx, frame::no_input);
+        frame::quit(ctx, frame::no_input, job.argname);
     }
     std::string line;
     bool too_long = false;
@@ -396,12 +399,12 @@ void read_command_file(frame::tool_context& ctx, option_reader& reader, extracti
 
 void open_output(frame::tool_context& ctx, const extraction& job)
 {
-    if (ctx.outname.empty() || ctx.target == frame::report_target::printer)
+    if (job.output_name.empty() || ctx.target == frame::report_target::printer)
         return;
     if (job.append_out)
-        frame::open_append_file(ctx);
+        frame::open_append_file(ctx, job.output_name);
     else
-        frame::open_output_file(ctx);
+        frame::open_output_file(ctx, job.output_name);
 }
 
 void set_region(extraction& job)
@@ -427,8 +430,8 @@ void set_region(extraction& job)
 
 void open_extraction(frame::tool_context& ctx, const frame::tool_args& args, extraction& job)
 {
-    frame::set_name(ctx, ctx.inname, args[1]);
-    frame::upper_case(ctx.inname);
+    frame::set_name(ctx, job.input_name, args[1]);
+    frame::upper_case(job.input_name);
     open_input(ctx, job);
     detect_header(job);
     option_reader reader(ctx, job);

@@ -2,8 +2,14 @@
 #include "header_report.h"
 
 #include "frame/file_names.h"
+#include "frame/line_writer.h"
+#include "frame/name_buffers.h"
 #include "frame/option_values.h"
-#include "frame/quit_messages.h"
+#include "frame/quit.h"
+#include "frame/report_output.h"
+#include "frame/run_tool.h"
+#include "frame/text_format.h"
+#include "hdr_messages.h"
 
 namespace vx4hdr {
 
@@ -30,9 +36,8 @@ const frame::tool_variant hdr_variant{
     .initial_tab_spacing = 0,
     .writer = frame::line_writer::raw,
     .writes_checked = false,
-    .lines_per_page = 0,
     .error_prefix = frame::error_prefix,
-    .messages = frame::vx4hdr_messages,
+    .messages = hdr_messages,
 };
 
 namespace {
@@ -42,8 +47,10 @@ struct hdr_options {
 };
 
 // Options are read left to right; the first bad one ends the run with its
-// position (the file name is 1).
-hdr_options read_options(frame::tool_context& ctx, const frame::tool_args& args)
+// position (the file name is 1).  -O names the report after the program,
+// or as it says, in `report_name`.
+hdr_options read_options(frame::tool_context& ctx, const frame::tool_args& args,
+                         const std::string& program_name, std::string& report_name)
 {
     hdr_options options;
     frame::seen_flags seen;
@@ -59,13 +66,13 @@ hdr_options read_options(frame::tool_context& ctx, const frame::tool_args& args)
         case 'O': {
             if (seen.repeat(output_flag))
                 frame::quit(ctx, frame::bad_argument, position);
-            frame::set_output_name(ctx, word.substr(2), ctx.inname, ".HDR");
+            frame::set_output_name(ctx, report_name, word.substr(2), program_name, ".HDR");
             break;
         }
         case 'P':
             if (seen.repeat(output_flag) || word.size() < 3 || word[2] != 'R')
                 frame::quit(ctx, frame::bad_argument, position);
-            frame::open_printer(ctx);
+            frame::open_printer(ctx, "");  // the messages name no printer
             break;
         case 'X':
             if (seen.repeat('X'))
@@ -79,14 +86,14 @@ hdr_options read_options(frame::tool_context& ctx, const frame::tool_args& args)
     return options;
 }
 
-void open_input(frame::tool_context& ctx, frame::file_reader& file)
+void open_input(frame::tool_context& ctx, frame::file_reader& file, const std::string& name)
 {
-    if (!frame::open_input_file(ctx.inname, file))
-        frame::quit(ctx, frame::no_input);
+    if (!frame::open_input_file(name, file))
+        frame::quit(ctx, frame::no_input, name);
 }
 
-void write_header_report(frame::tool_context& ctx, const mz_header& h, uint32_t file_size,
-                         uint32_t header_size)
+void write_header_report(frame::tool_context& ctx, const std::string& program_name, const mz_header& h,
+                         uint32_t file_size, uint32_t header_size)
 {
     const int32_t program_size = static_cast<int32_t>(file_size - header_size);
     const uint32_t start_address = static_cast<uint32_t>(linear_address(h.init_cs, h.init_ip));
@@ -94,7 +101,7 @@ void write_header_report(frame::tool_context& ctx, const mz_header& h, uint32_t 
     if (!ctx.on_console())
         frame::put_line(ctx, "VX486 (TM) - EXE File Header");
     frame::put_line(ctx, "\n");
-    frame::put_line(ctx, format("Program                     = %s\n", ctx.inname.c_str()));
+    frame::put_line(ctx, format("Program                     = %s\n", program_name.c_str()));
     if (h.reloc_count == 0 && h.init_cs != 0)
         frame::put_line(ctx, "***  WARNING:  File is Packed  ***\n\n");
     frame::put_line(ctx, format("File size                   = %Xh - %dd\n", file_size,
@@ -131,25 +138,27 @@ void write_stack_and_relocs(frame::tool_context& ctx, const mz_header& h, uint32
 
 void report(frame::tool_context& ctx, const frame::tool_args& args)
 {
-    frame::set_name(ctx, ctx.inname, args[1]);
-    frame::upper_case(ctx.inname);
-    const hdr_options options = read_options(ctx, args);
-    if (!ctx.outname.empty())
-        frame::open_output_file(ctx);  // before the input: a bad input leaves it empty
+    std::string program_name;
+    frame::set_name(ctx, program_name, args[1]);
+    frame::upper_case(program_name);
+    std::string report_name;
+    const hdr_options options = read_options(ctx, args, program_name, report_name);
+    if (!report_name.empty())
+        frame::open_output_file(ctx, report_name);  // before the input: a bad input leaves it empty
     // Whatever extension was typed, the file opened ends in ".EXE"; a dot
     // right after another dot stays in the name (A..B opens A..B.EXE).
-    frame::set_name(ctx, ctx.inname,
-                    frame::with_extension(ctx.inname, ".EXE", frame::dot_rule::not_after_dot));
+    frame::set_name(ctx, program_name,
+                    frame::with_extension(program_name, ".EXE", frame::dot_rule::not_after_dot));
 
     frame::file_reader file;
-    open_input(ctx, file);
+    open_input(ctx, file, program_name);
     const mz_header header = frame::read_mz_header(file.input());
     if (!header.is_mz())
-        frame::quit(ctx, frame::not_exe);
+        frame::quit(ctx, frame::not_exe, program_name);
 
     const uint32_t file_size = static_cast<uint32_t>(file.size());
     const uint32_t header_size = header.header_size();
-    write_header_report(ctx, header, file_size, header_size);
+    write_header_report(ctx, program_name, header, file_size, header_size);
     write_stack_and_relocs(ctx, header, file_size, header_size);
     if (header.reloc_count != 0 && !options.skip_relocs)
         list_relocations(hdr_run{ctx, file, header, header_size});

@@ -3,6 +3,8 @@
 #include <set>
 #include <vector>
 
+#include "frame/line_writer.h"
+#include "frame/text_format.h"
 #include "header_report.h"
 
 namespace vx4hdr {

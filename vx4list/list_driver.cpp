@@ -12,10 +12,15 @@
 #include "fd_lines.h"
 #include "frame/file_names.h"
 #include "frame/input_file.h"
+#include "frame/line_writer.h"
 #include "frame/mz_header.h"
+#include "frame/name_buffers.h"
 #include "frame/option_values.h"
-#include "frame/quit_messages.h"
+#include "frame/quit.h"
+#include "frame/report_output.h"
+#include "frame/run_tool.h"
 #include "hex_text.h"
+#include "list_messages.h"
 #include "listing_writer.h"
 #include "ndisasm_run.h"
 #include "scratch_file.h"
@@ -43,9 +48,8 @@ const frame::tool_variant list_variant{
     .initial_tab_spacing = 0,
     .writer = frame::line_writer::plain,
     .writes_checked = true,
-    .lines_per_page = 0,
     .error_prefix = frame::error_prefix,
-    .messages = frame::vx4list_messages,
+    .messages = list_messages,
 };
 
 namespace {
@@ -59,7 +63,8 @@ struct list_options {
 // Options are read left to right, each numbered by its place on the
 // command line (the program's name is 1).  A value that cannot be read is
 // an error, as is a word without a prefix.
-list_options read_options(frame::tool_context& ctx, const frame::tool_args& args)
+list_options read_options(frame::tool_context& ctx, const frame::tool_args& args,
+                          const std::string& input_name, std::string& output_name)
 {
     list_options options;
     frame::seen_flags seen;
@@ -93,7 +98,7 @@ list_options read_options(frame::tool_context& ctx, const frame::tool_args& args
             options.origin = hex(value.substr(1));
             break;
         case 'O':
-            frame::set_output_name(ctx, value, ctx.inname, ".DIS");
+            frame::set_output_name(ctx, output_name, value, input_name, ".DIS");
             named_output = true;
             break;
         default:
@@ -101,19 +106,21 @@ list_options read_options(frame::tool_context& ctx, const frame::tool_args& args
         }
     }
     if (!named_output)
-        frame::set_output_name(ctx, "", ctx.inname, ".DIS");
+        frame::set_output_name(ctx, output_name, "", input_name, ".DIS");
     return options;
 }
 
 bool has_extension(const std::string& name) { return frame::with_extension(name, ".") != name + "."; }
 
 // A name with an extension is opened as it is; one without is NAME.EXE or,
-// when there is none, NAME.COM (the message names NAME.EXE).
-std::string open_input(frame::tool_context& ctx, const std::string& word, frame::input_file& input)
+// when there is none, NAME.COM (the message names NAME.EXE).  `input_name`
+// becomes the name of the file opened.
+std::string open_input(frame::tool_context& ctx, const std::string& word, frame::input_file& input,
+                       std::string& input_name)
 {
     std::string name = word;
     frame::upper_case(name);
-    frame::set_name(ctx, ctx.inname, name);
+    frame::set_name(ctx, input_name, name);
     std::optional<std::string> path;
     if (has_extension(name)) {
         path = frame::find_existing(name);
@@ -123,15 +130,15 @@ std::string open_input(frame::tool_context& ctx, const std::string& word, frame:
             frame::set_name(ctx, candidate, name + extension);
             path = frame::find_existing(candidate);
             if (path) {
-                ctx.inname = candidate;
+                input_name = candidate;
                 break;
             }
         }
         if (!path)
-            ctx.inname = name + ".EXE";
+            input_name = name + ".EXE";
     }
     if (!path || !input.open(*path))
-        frame::quit(ctx, frame::no_input);
+        frame::quit(ctx, frame::no_input, input_name);
     return *path;
 }
 
@@ -142,18 +149,19 @@ struct image_layout {
     uint64_t origin = 0x100;
 };
 
-image_layout read_layout(frame::tool_context& ctx, const frame::input_file& input)
+image_layout read_layout(frame::tool_context& ctx, const frame::input_file& input,
+                         const std::string& input_name)
 {
     const frame::mz_header header = frame::read_mz_header(input);
     image_layout layout;
     if (!header.is_mz())
         return layout;
     if (!header.holds_header_size())
-        frame::quit(ctx, frame::bad_header);
+        frame::quit(ctx, frame::bad_header, input_name);
     layout.header_size = header.header_size();
     layout.origin = 0;
     if (layout.header_size > input.size())
-        frame::quit(ctx, frame::bad_header);
+        frame::quit(ctx, frame::bad_header, input_name);
     return layout;
 }
 
@@ -228,17 +236,16 @@ void disassemble(frame::tool_context& ctx, const std::string& path, const frame:
 void put_block(frame::tool_context& ctx, std::string& block)
 {
     ctx.outfp->write(block.data(), static_cast<std::streamsize>(block.size()));
-    if (!*ctx.outfp)
-        frame::quit(ctx, frame::write_failed);
+    frame::check_write(ctx);
     block.clear();
 }
 
 // Three comment lines that the cross-referencer passes over (";-").
-void write_heading(frame::tool_context& ctx, const stretch& s)
+void write_heading(frame::tool_context& ctx, const std::string& input_name, const stretch& s)
 {
     const std::string rule = ";" + std::string(71, '-') + "\n";
     std::string text = rule + ";- ";
-    for (char c : ctx.inname)
+    for (char c : input_name)
         text += c >= 0x20 && c < 0x7F ? c : '?';
     if (s.count == 0) {
         text += ": nothing to list";
@@ -280,19 +287,20 @@ void write_listing(frame::tool_context& ctx, branch_targets& targets, scratch_fi
 void make_listing(frame::tool_context& ctx, const frame::tool_args& args)
 {
     frame::input_file input;
-    const std::string path = open_input(ctx, args[1], input);
-    const list_options options = read_options(ctx, args);
-    if (frame::find_existing(ctx.outname))
-        frame::quit(ctx, frame::output_exists);
-    const image_layout layout = read_layout(ctx, input);
+    std::string input_name, output_name;
+    const std::string path = open_input(ctx, args[1], input, input_name);
+    const list_options options = read_options(ctx, args, input_name, output_name);
+    if (frame::find_existing(output_name))
+        frame::quit(ctx, frame::output_exists, output_name);
+    const image_layout layout = read_layout(ctx, input, input_name);
     const stretch s = choose_stretch(layout, options, input.size());
 
     branch_targets targets;
     scratch_file spool;
     if (s.count > 0)
         disassemble(ctx, path, input, s, targets, spool);
-    frame::open_output_file(ctx);
-    write_heading(ctx, s);
+    frame::open_output_file(ctx, output_name);
+    write_heading(ctx, input_name, s);
     if (s.count > 0)
         write_listing(ctx, targets, spool);
 }

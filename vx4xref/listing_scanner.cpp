@@ -6,6 +6,7 @@
 #include <array>
 
 #include "frame/hex_text.h"
+#include "frame/text_format.h"
 #include "frame/tool_context.h"
 #include "keyword_table.h"
 

@@ -8,10 +8,15 @@
 #include <new>
 
 #include "frame/file_names.h"
+#include "frame/line_writer.h"
+#include "frame/name_buffers.h"
 #include "frame/option_values.h"
-#include "frame/quit_messages.h"
+#include "frame/quit.h"
+#include "frame/report_output.h"
+#include "frame/run_tool.h"
 #include "listing_file.h"
 #include "listing_scanner.h"
+#include "xref_messages.h"
 #include "xref_report.h"
 #include "xref_index.h"
 
@@ -49,9 +54,8 @@ const frame::tool_variant xref_variant{
     .initial_tab_spacing = 8,
     .writer = frame::line_writer::paged,
     .writes_checked = true,
-    .lines_per_page = page_length,
     .error_prefix = frame::error_prefix,
-    .messages = frame::vx4xref_messages,
+    .messages = xref_messages,
 };
 
 namespace {
@@ -76,7 +80,11 @@ struct option_word {
 // The options read so far and the handlers of their letters.
 class option_reader {
 public:
-    explicit option_reader(frame::tool_context& ctx) : ctx_(ctx) {}
+    // The report is named after `listing_name`, or by -O, in `report_name`.
+    option_reader(frame::tool_context& ctx, const std::string& listing_name, std::string& report_name)
+        : ctx_(ctx), listing_name_(listing_name), report_name_(report_name)
+    {
+    }
 
     // Applies one option word, numbered `number`.
     void read(std::string word, int16_t number);
@@ -94,6 +102,8 @@ private:
     void tabs(const option_word& word);
 
     frame::tool_context& ctx_;
+    const std::string& listing_name_;
+    std::string& report_name_;
     frame::seen_flags seen_;
 };
 
@@ -158,7 +168,7 @@ void option_reader::comments(const option_word& word)
 
 void option_reader::output_file(const option_word& word)
 {
-    frame::set_output_name(ctx_, word.value, ctx_.inname, ".XRF");
+    frame::set_output_name(ctx_, report_name_, word.value, listing_name_, ".XRF");
     named_output = true;
 }
 
@@ -166,8 +176,8 @@ void option_reader::printer(const option_word& word)
 {
     if (word.value.empty() || word.value[0] != 'R')
         frame::quit(ctx_, frame::bad_argument, word.number);
-    ctx_.outname = "PRINTER";
-    frame::open_printer(ctx_);
+    report_name_ = "PRINTER";
+    frame::open_printer(ctx_, report_name_);
 }
 
 void option_reader::tabs(const option_word& word)
@@ -186,13 +196,14 @@ void option_reader::tabs(const option_word& word)
 
 // Options are read left to right; without -O or -P the report is the
 // listing's name with ".XRF".
-scan_settings read_options(frame::tool_context& ctx, const frame::tool_args& args)
+scan_settings read_options(frame::tool_context& ctx, const frame::tool_args& args,
+                           const std::string& listing_name, std::string& report_name)
 {
-    option_reader reader(ctx);
+    option_reader reader(ctx, listing_name, report_name);
     for (size_t i = 2; i < args.size(); ++i)
         reader.read(args[i], static_cast<int16_t>(i < 32767 ? i : 32767));
     if (!reader.named_output && ctx.target != frame::report_target::printer)
-        frame::set_output_name(ctx, "", ctx.inname, ".XRF");
+        frame::set_output_name(ctx, report_name, "", listing_name, ".XRF");
     return reader.settings;
 }
 
@@ -200,25 +211,28 @@ void cross_reference(frame::tool_context& ctx, const frame::tool_args& args)
 {
     std::string word = args[1];
     frame::upper_case(word);
-    frame::set_name(ctx, ctx.inname, word);
-    frame::set_name(ctx, ctx.inname, frame::with_extension(ctx.inname, ".DIS"));
+    std::string listing_name;
+    frame::set_name(ctx, listing_name, word);
+    frame::set_name(ctx, listing_name, frame::with_extension(listing_name, ".DIS"));
 
     listing_file listing;
-    if (!frame::open_input_file(ctx.inname, listing))
-        frame::quit(ctx, frame::no_input);
+    if (!frame::open_input_file(listing_name, listing))
+        frame::quit(ctx, frame::no_input, listing_name);
 
-    const scan_settings settings = read_options(ctx, args);
+    std::string report_name;
+    const scan_settings settings = read_options(ctx, args, listing_name, report_name);
     if (ctx.target != frame::report_target::printer)
-        frame::open_output_file(ctx);
+        frame::open_output_file(ctx, report_name);
 
     try {
         xref_index index;
         listing_scanner(listing, settings, index, ctx.io.out).scan_listing();
         const std::vector<const xref_node*> entries = index.in_order();
 
-        ctx.io.out << "\n\nWriting to File: " << ctx.outname << '\n';
+        ctx.io.out << "\n\nWriting to File: " << report_name << '\n';
         xref_report report(ctx, index);
-        report.page_header();
+        frame::start_pages(ctx, [report_name](int page) { return page_heading(report_name, page); },
+                           page_length);
         report.print_tree(entries);
     } catch (const std::bad_alloc&) {
         frame::quit(ctx, frame::no_memory);

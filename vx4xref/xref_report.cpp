@@ -2,6 +2,8 @@
 #include "xref_report.h"
 
 #include "frame/hex_text.h"
+#include "frame/line_writer.h"
+#include "frame/text_format.h"
 
 namespace vx4xref {
 namespace {
@@ -18,26 +20,9 @@ void append_address(std::string& line, uint32_t address)
 
 }  // namespace
 
-xref_report::xref_report(frame::tool_context& ctx, const xref_index& index) : ctx_(ctx), index_(index)
+std::string page_heading(const std::string& report_name, int page)
 {
-    ctx_.page_header = [this](frame::tool_context&) { page_header(); };
-}
-
-xref_report::~xref_report() { ctx_.page_header = nullptr; }
-
-void xref_report::page_header()
-{
-    std::ostream& out = *ctx_.outfp;
-    // Headings go straight to the report: neither compressed nor counted.
-    if (page_number_ > 0)
-        out << "\f\n";
-    ctx_.page_lines = 0;
-    ++page_number_;
-    out << frame::format("%s : %-32sPage %3d\n\n", report_title, ctx_.outname.c_str(), page_number_);
-    if (page_number_ > 1)
-        out << '\n';
-    if (!out)
-        frame::quit(ctx_, frame::write_failed);
+    return frame::format("%s : %-32sPage %3d", report_title, report_name.c_str(), page);
 }
 
 void xref_report::print_tree(const std::vector<const xref_node*>& entries)

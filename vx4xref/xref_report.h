@@ -14,17 +14,13 @@ namespace vx4xref {
 inline constexpr int page_length = 56;
 inline constexpr char report_title[] = "Vornex 486 (TM) - Cross-Reference";
 
+// The heading of page `page` of the report named `report_name`.
+std::string page_heading(const std::string& report_name, int page);
+
 class xref_report {
 public:
-    // Makes page_header the writer's page hook for the life of the report.
-    xref_report(frame::tool_context& ctx, const xref_index& index);
-    ~xref_report();
-    xref_report(const xref_report&) = delete;
-    xref_report& operator=(const xref_report&) = delete;
-
-    // Starts a page: a form feed before every page but the first, the
-    // heading, and its empty lines.
-    void page_header();
+    // Writes through the context's writer, whose pages the driver starts.
+    xref_report(frame::tool_context& ctx, const xref_index& index) : ctx_(ctx), index_(index) {}
 
     // Writes the entries, given in name order (xref_index::in_order).
     void print_tree(const std::vector<const xref_node*>& entries);
@@ -34,7 +30,6 @@ private:
 
     frame::tool_context& ctx_;
     const xref_index& index_;
-    int page_number_ = 0;
     std::string report_line_;
     int addr_count_ = 0;
     bool name_on_line_ = false;

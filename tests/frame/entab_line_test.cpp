@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "frame/line_writer.h"
 #include "frame/quit_messages.h"
 #include "frame/tool_context.h"
 #include "tests/support/run_program.h"
@@ -55,9 +56,8 @@ frame::tool_variant variant_with(frame::line_writer writer)
     return frame::tool_variant{.initial_tab_spacing = 8,
                                .writer = writer,
                                .writes_checked = true,
-                               .lines_per_page = 3,
                                .error_prefix = frame::error_prefix,
-                               .messages = frame::vx4comp_messages};
+                               .messages = frame::base_messages};
 }
 
 struct writer_run {
@@ -94,18 +94,12 @@ TEST(PutLine, PagedWriterCallsThePageHeadingWhenAPageIsFull)
     frame::tool_variant v = variant_with(frame::line_writer::paged);
     writer_run r;
     frame::tool_context ctx(v, r.io);
-    int headings = 0;
-    ctx.page_header = [&](frame::tool_context& c) {
-        ++headings;
-        c.page_lines = 0;
-        *c.outfp << "--\n";
-    };
-    for (int i = 0; i < 7; ++i) {
-        std::string line = std::to_string(i);
-        frame::put_line(ctx, line);
-    }
-    EXPECT_EQ(headings, 2);
-    EXPECT_EQ(r.out.str(), "0\n1\n2\n--\n3\n4\n5\n--\n6\n");
+    // Headings are written as given: neither compressed nor counted.
+    frame::start_pages(ctx, [](int page) { return "H        " + std::to_string(page); }, 3);
+    for (int i = 0; i < 7; ++i)
+        frame::put_line(ctx, std::to_string(i));
+    EXPECT_EQ(visible(r.out.str()),
+              visible("H        1\n\n0\n1\n2\n\f\nH        2\n\n\n3\n4\n5\n\f\nH        3\n\n\n6\n"));
 }
 
 }  // namespace

@@ -5,7 +5,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "frame/line_writer.h"
 #include "frame/quit_messages.h"
+#include "frame/report_output.h"
+#include "frame/run_tool.h"
 #include "frame/tool_context.h"
 #include "tests/support/scratch_dir.h"
 
@@ -13,7 +16,7 @@ namespace {
 
 const frame::tool_variant variant{.writer = frame::line_writer::plain,
                                   .error_prefix = frame::short_error_prefix,
-                                  .messages = frame::vx4data_messages};
+                                  .messages = frame::base_messages};
 
 std::string contents(const std::string& path)
 {
@@ -22,14 +25,13 @@ std::string contents(const std::string& path)
 }
 
 // Opens OUT/LIST.DAT with `open`, writes one line, and gives the exit status.
-int write_line(void (*open)(frame::tool_context&), std::string& err)
+int write_line(void (*open)(frame::tool_context&, const std::string&), std::string& err)
 {
     std::istringstream in;
     std::ostringstream out, errors;
     frame::tool_streams io{in, out, errors, nullptr};
     int status = frame::run_tool(variant, {"tool", "x"}, io, [&](frame::tool_context& ctx) {
-        ctx.outname = "OUT/LIST.DAT";
-        open(ctx);
+        open(ctx, "OUT/LIST.DAT");
         std::string line = "DB 1";
         frame::put_line(ctx, line);
     });

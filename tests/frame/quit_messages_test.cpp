@@ -4,8 +4,12 @@
 
 #include <sstream>
 
-#include "frame/quit_messages.h"
+#include "comp_messages.h"
+#include "data_messages.h"
+#include "frame/quit.h"
 #include "frame/tool_context.h"
+#include "hdr_messages.h"
+#include "xref_messages.h"
 
 namespace {
 
@@ -20,16 +24,17 @@ struct quit_case {
 const frame::quit_messages& messages_of(const std::string& tool)
 {
     if (tool == "vx4data")
-        return frame::vx4data_messages;
+        return vx4data::data_messages;
     if (tool == "vx4comp")
-        return frame::vx4comp_messages;
+        return vx4comp::comp_messages;
     if (tool == "vx4xref")
-        return frame::vx4xref_messages;
-    return frame::vx4hdr_messages;
+        return vx4xref::xref_messages;
+    return vx4hdr::hdr_messages;
 }
 
-// Runs quit(code, 7) with inname IN.EXE and outname OUT.TXT (or nothing, on
-// the console).
+// Runs quit for `code` with what its message shows: the input IN.EXE, the
+// output OUT.TXT (or nothing, on the console), the name LONG, or the
+// number 7.
 struct quit_result {
     std::string out, err;
     int status;
@@ -41,22 +46,30 @@ quit_result quit_with(const std::string& tool, int16_t code, bool to_file)
     frame::tool_variant v{.initial_tab_spacing = 8,
                           .writer = frame::line_writer::plain,
                           .writes_checked = true,
-                          .lines_per_page = 56,
                           .error_prefix = prefix,
                           .messages = messages_of(tool)};
     std::istringstream in;
     std::ostringstream out, err;
     frame::tool_streams io{in, out, err, nullptr};
     frame::tool_context ctx(v, io);
-    ctx.inname = "IN.EXE";
-    if (to_file) {
-        ctx.outname = "OUT.TXT";
+    if (to_file)
         ctx.target = frame::report_target::file;
-    }
-    ctx.rejected_name = "LONG";
+    const char* output = to_file ? "OUT.TXT" : "";
     int status = -1;
     try {
-        frame::quit(ctx, code, 7);
+        switch (code) {
+        case frame::no_input:
+        case frame::not_exe:
+            frame::quit(ctx, code, "IN.EXE");
+        case frame::no_output:
+        case frame::output_exists:
+        case frame::write_failed:
+            frame::quit(ctx, code, output);
+        case frame::name_too_long:
+            frame::quit(ctx, code, "LONG");
+        default:
+            frame::quit(ctx, code, 7);
+        }
     } catch (const frame::quit_signal& q) {
         status = q.status;
     }

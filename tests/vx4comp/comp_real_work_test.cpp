@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "comp_fixtures.h"
+#include "frame/text_format.h"
 #include "frame/tool_context.h"
 #include "tests/support/named_case.h"
 

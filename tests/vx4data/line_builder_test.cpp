@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "frame/line_writer.h"
 #include "frame/tool_context.h"
 #include "line_builder.h"
 #include "tests/support/program_bytes.h"
