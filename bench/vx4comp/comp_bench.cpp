@@ -1,12 +1,19 @@
-// Speed of the comparison.  Identical 256 MiB files: vx4comp against cmp on
-// the same pair, measured in one run (counter cmp_ratio = vx4comp time / cmp
-// time, at most 1 is the goal).  Files that resynchronise every 4 KiB: the
-// time per byte at 8 MiB and at 64 MiB (counter linear_ratio = large / small,
-// about 1 when the time is linear in the size).
+// Speed of the comparison.  Identical 256 MiB files: vx4comp against the
+// floor of any comparison (a loop that reads both files in 1 MiB blocks and
+// memcmp's them) and against cmp on the same pair, timed in turn in one run
+// (counters: the mean times, floor_ratio = the median over the iterations
+// of vx4comp time / floor time, at most 1.2 is the goal, and cmp_ratio =
+// vx4comp time / cmp time likewise).  Files that resynchronise every 4 KiB:
+// the time per byte at 8 MiB and at 64 MiB (counter linear_ratio = large /
+// small, about 1 when the time is linear in the size).
 // Run: build/bin/vx4comp_bench
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -89,7 +96,53 @@ double time_cmp(const std::string& a, const std::string& b)
     return cmp.ok() ? cmp.seconds : -1;
 }
 
-void BM_IdenticalFilesAgainstCmp(benchmark::State& state)
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t mid = values.size() / 2;
+    return values.size() % 2 != 0 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+// Reads up to `count` bytes into `into`; the count read, short only at the
+// end of the file or on an error.
+size_t read_full(int fd, char* into, size_t count)
+{
+    size_t got = 0;
+    while (got < count) {
+        const ssize_t n = ::read(fd, into + got, count - got);
+        if (n <= 0)
+            break;
+        got += static_cast<size_t>(n);
+    }
+    return got;
+}
+
+// The floor: both files read in 1 MiB blocks and compared with memcmp; -1
+// when a file cannot be opened or the files differ.
+double time_floor(const std::string& a, const std::string& b)
+{
+    constexpr size_t block = size_t{1} << 20;
+    std::vector<char> buf_a(block), buf_b(block);
+    const auto start = std::chrono::steady_clock::now();
+    const int fd_a = ::open(a.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd_b = ::open(b.c_str(), O_RDONLY | O_CLOEXEC);
+    bool same = fd_a >= 0 && fd_b >= 0;
+    while (same) {
+        const size_t got_a = read_full(fd_a, buf_a.data(), block);
+        const size_t got_b = read_full(fd_b, buf_b.data(), block);
+        same = got_a == got_b && std::memcmp(buf_a.data(), buf_b.data(), got_a) == 0;
+        if (got_a < block)
+            break;
+    }
+    if (fd_a >= 0)
+        ::close(fd_a);
+    if (fd_b >= 0)
+        ::close(fd_b);
+    const double t = seconds_since(start);
+    return same ? t : -1;
+}
+
+void BM_IdenticalFilesAgainstFloorAndCmp(benchmark::State& state)
 {
     temp_dir dir;
     const std::string a = dir.file("A.BIN"), b = dir.file("B.BIN");
@@ -99,30 +152,38 @@ void BM_IdenticalFilesAgainstCmp(benchmark::State& state)
         write_file(b, bytes);
     }
     size_t report = 0;
-    // Both read the pair once first, so that both find it in the page cache.
-    if (time_vx4comp(a, b, report) < 0 || time_cmp(a, b) < 0) {
+    // All read the pair once first, so that all find it in the page cache.
+    if (time_vx4comp(a, b, report) < 0 || time_floor(a, b) < 0 || time_cmp(a, b) < 0) {
         state.SkipWithError("a comparison failed");
         return;
     }
-    double comp_total = 0, cmp_total = 0;
+    double comp_total = 0, floor_total = 0, cmp_total = 0;
+    std::vector<double> floor_ratios, cmp_ratios;
     for (auto _ : state) {
         const double comp = time_vx4comp(a, b, report);
+        const double base = time_floor(a, b);
         const double cmp = time_cmp(a, b);
-        if (comp < 0 || cmp < 0) {
+        if (comp < 0 || base < 0 || cmp < 0) {
             state.SkipWithError("a comparison failed");
             return;
         }
         comp_total += comp;
+        floor_total += base;
         cmp_total += cmp;
+        floor_ratios.push_back(comp / base);
+        cmp_ratios.push_back(comp / cmp);
         state.SetIterationTime(comp);
     }
-    state.counters["vx4comp_s"] = comp_total / static_cast<double>(state.iterations());
-    state.counters["cmp_s"] = cmp_total / static_cast<double>(state.iterations());
-    state.counters["cmp_ratio"] = comp_total / cmp_total;
+    const double n = static_cast<double>(state.iterations());
+    state.counters["vx4comp_s"] = comp_total / n;
+    state.counters["floor_s"] = floor_total / n;
+    state.counters["floor_ratio"] = median(floor_ratios);
+    state.counters["cmp_s"] = cmp_total / n;
+    state.counters["cmp_ratio"] = median(cmp_ratios);
     state.counters["report_bytes"] = static_cast<double>(report);
 }
 
-BENCHMARK(BM_IdenticalFilesAgainstCmp)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IdenticalFilesAgainstFloorAndCmp)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
 
 // File 2 is file 1 with one byte inserted every 4 KiB: a resynchronisation
 // every 4 KiB.
