@@ -8,7 +8,7 @@ namespace frame {
 
 bool window_reader::allocate_window()
 {
-    buffer_.reset(new (std::nothrow) uint8_t[window_size]);
+    buffer_.reset(new (std::nothrow) uint8_t[size_]);
     return buffer_ != nullptr;
 }
 
@@ -29,14 +29,14 @@ size_t window_reader::read_range(uint32_t pos, uint8_t* into, size_t count) cons
 bool window_reader::load(uint32_t pos, uint32_t limit)
 {
     uint32_t next = win_end_;  // the next window follows on
-    if (pos < win_start_ || uint64_t{win_end_} + window_size < pos)
-        next = pos - pos % window_block;
+    if (pos < win_start_ || uint64_t{win_end_} + size_ < pos)
+        next = pos - pos % block_;
     limit = std::min(limit, length_);
-    // A window holds one byte less than a block, so the last position of a
-    // block lies just past a full window that starts on it; the window that
-    // follows on holds it.
+    // A window may hold less than a block (16,383 bytes of 16,384), so the
+    // last position of a block can lie just past a full window that starts
+    // on it; the window that follows on holds it.
     for (int loads = 0; loads < 2 && next < limit; ++loads) {
-        const uint32_t want = std::min(window_size, length_ - next);
+        const uint32_t want = std::min(size_, length_ - next);
         const size_t got = read_range(next, buffer_.get(), want);
         win_start_ = next;
         win_end_ = next + static_cast<uint32_t>(got);

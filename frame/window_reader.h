@@ -1,6 +1,6 @@
-// A part of an input file read through one window of 16,383 bytes: filled
-// forward from where the last load ended, and started again on a
-// 16,384-byte block after a jump back or far ahead.
+// A part of an input file read through one window (16,383 bytes unless
+// told): filled forward from where the last load ended, and started again
+// on a block (16,384 bytes unless told) after a jump back or far ahead.
 #pragma once
 
 #include <cstddef>
@@ -14,8 +14,15 @@ namespace frame {
 
 class window_reader {
 public:
-    static constexpr uint32_t window_size = 0x3FFF;   // bytes of one load
+    static constexpr uint32_t window_size = 0x3FFF;   // bytes of one load, unless told
     static constexpr uint32_t window_block = 0x4000;  // a re-based window starts on a block
+
+    // A window of `size` bytes, re-based on multiples of `block` (at least 1).
+    explicit window_reader(uint32_t size = window_size, uint32_t block = window_block)
+        : size_(size), block_(block)
+    {
+    }
+    uint32_t size() const { return size_; }
 
     // Opens an existing regular file; false when it cannot.  The window
     // has no room yet: allocate_window gives it its bytes.
@@ -66,6 +73,8 @@ public:
 
 private:
     input_file file_;
+    uint32_t size_;
+    uint32_t block_;
     std::unique_ptr<uint8_t[]> buffer_;
     uint64_t start_ = 0;
     uint32_t length_ = 0;

@@ -8,9 +8,15 @@
 
 namespace vx4comp {
 
+// Bytes of one read: large enough that identical files cost one read and
+// one memcmp per block of each.
+inline constexpr uint32_t read_block = 0x40000;
+
 struct cmp_file {
-    frame::window_reader input;  // the compared part: hdr_size bytes in, `length` long
-    uint32_t pos = 0;            // next position to compare
+    // The compared part, hdr_size bytes in and `length` long, read a block
+    // at a time, the blocks starting on multiples of read_block.
+    frame::window_reader input{read_block, read_block};
+    uint32_t pos = 0;  // next position to compare
     bool at_end = false;
 
     uint32_t length() const { return input.length(); }

@@ -27,6 +27,10 @@ bool head_matches(const uint8_t* head, int head_read, const uint8_t* place)
 
 size_t equal_prefix(const uint8_t* a, const uint8_t* b, size_t n)
 {
+    // Equal stretches cost one memcmp; a difference is then found a block
+    // at a time (memcmp stops at the first difference it meets).
+    if (n == 0 || std::memcmp(a, b, n) == 0)
+        return n;
     constexpr size_t block = 256;
     size_t i = 0;
     while (n - i >= block && std::memcmp(a + i, b + i, block) == 0)

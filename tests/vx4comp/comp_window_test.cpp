@@ -1,8 +1,12 @@
-// Files larger than the 16383-byte read window: differences and a
-// resynchronisation across window edges, and start positions at the edge
-// of a window, re-based or not.  Every byte compared is the file's own.
+// Files larger than a read window (16,383 bytes once, 256 KiB blocks now):
+// differences and a resynchronisation across window edges, and start
+// positions at the edge of a window, re-based or not.  Every byte compared
+// is the file's own.
 #include <gtest/gtest.h>
 
+#include <array>
+
+#include "cmp_file.h"
 #include "comp_fixtures.h"
 #include "tests/support/named_case.h"
 
@@ -52,12 +56,10 @@ TEST(CompWindows, ResynchronisesAcrossWindowEdges)
     EXPECT_EQ(visible(compare_report(file1, file2, {"-HP0"})), visible(heading + rows));
 }
 
-// Four differences of distinct sizes, at the last position of the first,
-// second and third 16384-byte blocks and past FFFFh.
-std::string with_changes(const std::string& s)
+// Four differences of distinct sizes (1, 2, 4 and 8) at `places`.
+std::string with_changes(const std::string& s, const std::array<size_t, 4>& places)
 {
     std::string t = s;
-    const size_t places[] = {0x3FFF, 0x7FFF, 0xBFFF, 0x10005};
     for (size_t i = 0; i < 4; ++i)
         t[places[i]] = static_cast<char>(static_cast<unsigned char>(t[places[i]]) ^ (1u << i));
     return t;
@@ -76,7 +78,10 @@ TEST_P(CompWindowStart, FirstByteComparedIsTheByteAtTheStart)
     const std::string file1 = pattern(70000);
     std::vector<std::string> options{"-HP0"};
     options.insert(options.end(), c.options.begin(), c.options.end());
-    EXPECT_EQ(visible(compare_report(file1, with_changes(file1), options)), visible(heading + c.rows));
+    // At the last position of the first, second and third 16384-byte blocks
+    // and past FFFFh.
+    const std::string file2 = with_changes(file1, {0x3FFF, 0x7FFF, 0xBFFF, 0x10005});
+    EXPECT_EQ(visible(compare_report(file1, file2, options)), visible(heading + c.rows));
 }
 
 const std::string row_3fff = " 3FFFh        90h    91h         3FFFh    1      01h\n";
@@ -94,6 +99,67 @@ INSTANTIATE_TEST_SUITE_P(
         start_case{"at_a_rebased_window_edge", {"-17FFF", "-27FFF"}, row_7fff + row_bfff + row_10005},
         start_case{"inside_a_rebased_window", {"-14005", "-24005"}, row_7fff + row_bfff + row_10005},
         start_case{"one_file_rebased", {"-1BFFF", "-2BFFF"}, row_bfff + row_10005}),
+    test_support::case_name);
+
+// The same at the edges of the 256 KiB blocks that the comparison reads.
+static_assert(vx4comp::read_block == 0x40000, "the edges below lie at 256 KiB blocks");
+
+TEST(CompBlocks, ResynchronisesAcrossBlockEdges)
+{
+    const std::string file1 = pattern(0x90000);
+    std::string file2 = file1;
+    file2.erase(0x7FFFC, 2);
+    file2.insert(0x3FFFC, "\xF0\xF1\xF2");
+    // The skipped bytes of file 2 come from its second block; after the
+    // drop, file 2's rows cross its edge at 80000h and file 1's skipped
+    // bytes lie past its own.
+    const std::string rows =
+        "3FFFCh    a   61h    F0h        3FFFCh    143    8Fh\n"
+        "3FFFDh        86h    F1h        3FFFDh    107    6Bh\n"
+        "3FFFEh        ABh    F2h        3FFFEh    71     47h\n"
+        "3FFFFh        D0h    61h    a   3FFFFh    111    6Fh\n"
+        "40000h        00h    86h        40000h    134    86h\n"
+        "                     ABh        40001h\n"
+        "                     D0h        40002h\n"
+        "                     00h        40003h\n"
+        "\n"
+        "7FFFCh    a   61h    ABh        7FFFFh    74     4Ah\n"
+        "7FFFEh        ABh    00h        80001h    171    ABh\n"
+        "80000h        00h    4Ah    J   80003h    74     4Ah\n"
+        "80001h    %   25h\n"
+        "80002h    J   4Ah\n"
+        "\n";
+    EXPECT_EQ(visible(compare_report(file1, file2, {"-HP0"})), visible(heading + rows));
+}
+
+using CompBlockStart = test_support::case_table<start_case>;
+
+TEST_P(CompBlockStart, FirstByteComparedIsTheByteAtTheStart)
+{
+    const start_case& c = GetParam();
+    const std::string file1 = pattern(0x110000);
+    std::vector<std::string> options{"-HP0"};
+    options.insert(options.end(), c.options.begin(), c.options.end());
+    const std::string file2 = with_changes(file1, {0x3FFFF, 0x7FFFF, 0xBFFFF, 0x100005});
+    EXPECT_EQ(visible(compare_report(file1, file2, options)), visible(heading + c.rows));
+}
+
+const std::string row_3ffff = "3FFFFh        D0h    D1h        3FFFFh    1      01h\n";
+const std::string row_7ffff = "7FFFFh        D0h    D2h        7FFFFh    2      02h\n";
+const std::string row_bffff = "BFFFFh        D0h    D4h        BFFFFh    4      04h\n";
+const std::string row_100005 = "100005h        B9h    B1h        100005h    8      08h\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, CompBlockStart,
+    ::testing::Values(
+        start_case{"from_zero", {}, row_3ffff + row_7ffff + row_bffff + row_100005},
+        // 3FFFFh is the last position of the first block.
+        start_case{"at_the_first_block_edge", {"-13FFFF", "-23FFFF"}, row_3ffff + row_7ffff + row_bffff + row_100005},
+        start_case{"past_the_first_block", {"-140000", "-240000"}, row_7ffff + row_bffff + row_100005},
+        // A re-based window starts at 40000h and holds 7FFFFh last.
+        start_case{"at_a_rebased_block_edge", {"-17FFFF", "-27FFFF"}, row_7ffff + row_bffff + row_100005},
+        start_case{"inside_a_rebased_block", {"-140005", "-240005"}, row_7ffff + row_bffff + row_100005},
+        start_case{"in_the_third_block", {"-1BFFFF", "-2BFFFF"}, row_bffff + row_100005}),
     test_support::case_name);
 
 }  // namespace
