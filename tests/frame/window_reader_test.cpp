@@ -37,6 +37,33 @@ protected:
     window_reader reader_;
 };
 
+// A window of a size it is given, here as large as its block: the same
+// rules at that size's edges.
+TEST_F(WindowReader, GivenSizeFollowsOnOrReBasesOnItsBlock)
+{
+    window_reader reader(0x1000, 0x1000);
+    ASSERT_TRUE(reader.open((dir_.path() / "in.bin").string()));
+    ASSERT_TRUE(reader.allocate_window());
+    reader.set_range(0x20, 0x13000);
+    struct step {
+        uint32_t pos;
+        uint32_t window_start;
+    } steps[] = {
+        {0x0FFF, 0x0000},  // the first block's last position
+        {0x1000, 0x1000},  // the next follows on
+        {0x2FFF, 0x2000},  // within one window of the end: follows on
+        {0x5123, 0x5000},  // far ahead: re-based on its block
+        {0x0010, 0x0000},  // back: re-based too
+    };
+    for (const step& s : steps) {
+        ASSERT_TRUE(reader.load(s.pos, reader.length())) << std::hex << s.pos;
+        EXPECT_EQ(s.pos + reader.held_from(s.pos) - reader.size(), s.window_start) << std::hex << s.pos;
+    }
+    uint8_t byte = 0;
+    ASSERT_TRUE(reader.byte_at(0x0FFF, reader.length(), byte));
+    EXPECT_EQ(byte, file_byte(0x20 + 0x0FFF));
+}
+
 TEST_F(WindowReader, FollowsOnOrReBasesOnABlock)
 {
     reader_.set_range(0x20, 0x13000);
