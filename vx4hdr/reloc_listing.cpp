@@ -1,5 +1,4 @@
 // The sorted relocation table beside the map of the program's segments.
-#include <algorithm>
 #include <array>
 #include <bit>
 #include <string_view>
@@ -26,7 +25,25 @@ int32_t sort_key(const reloc_entry& e)
     return static_cast<int32_t>(static_cast<uint32_t>(e.segment) << 16 | e.offset);
 }
 
-bool compare_relocs(const reloc_entry& a, const reloc_entry& b) { return sort_key(a) < sort_key(b); }
+// Sorts the entries by sort_key: a stable radix sort, a byte of the key a
+// pass, the lowest first.  On the largest tables a comparison sort took a
+// third of the run.
+void sort_by_key(std::vector<reloc_entry>& table)
+{
+    // The key as unsigned, its sign bit flipped, orders as the signed key.
+    auto ordered_key = [](const reloc_entry& e) { return static_cast<uint32_t>(sort_key(e)) ^ 0x80000000u; };
+    std::vector<reloc_entry> other(table.size());
+    for (int shift = 0; shift < 32; shift += 8) {
+        std::array<size_t, 257> starts{};
+        for (const reloc_entry& e : table)
+            ++starts[(ordered_key(e) >> shift & 0xFF) + 1];
+        for (size_t d = 1; d < starts.size(); ++d)
+            starts[d] += starts[d - 1];
+        for (const reloc_entry& e : table)
+            other[starts[ordered_key(e) >> shift & 0xFF]++] = e;
+        table.swap(other);
+    }
+}
 
 // The segments of the map, ascending and each once: one bit per value.
 class segment_set {
@@ -123,7 +140,7 @@ void list_relocations(const hdr_run& run)
         seg_list.insert(e.segment);
         seg_list.insert(e.contents);
     }
-    std::sort(reloc_table.begin(), reloc_table.end(), compare_relocs);
+    sort_by_key(reloc_table);
 
     frame::put_line(ctx, "\n\t\t\t      Locations\t\t Contents   Segments");
     frame::put_line(ctx, "\nRelocation Addresses:");
