@@ -32,8 +32,11 @@ public:
     // The little-endian word at `pos`; each byte outside the file reads as FFh.
     uint16_t word_at(int64_t pos);
 
-private:
+    // The cache reads the file in blocks of this size, at multiples of it.
+    // A caller that visits blocks in ascending order has each read once.
     static constexpr int64_t block_size = 4096;
+
+private:
     // Direct-mapped: reads alternate between a table and the places it
     // points at, so one block alone would be read again and again.
     static constexpr size_t block_count = 16;

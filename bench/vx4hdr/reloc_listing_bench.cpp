@@ -1,18 +1,26 @@
-// The relocation listing of the largest possible table: 65535 items, each
-// in a segment of its own, so the segment map holds 65535 members too.
-// Run: build/bin/vx4hdr_bench  (the whole report should take well under a second)
+// The relocation listing of the largest possible table, 65535 items, each in
+// a segment of its own, so the segment map holds 65535 members too: vx4hdr
+// run as a program, its report on /dev/null, against `LC_ALL=C sort -k3` of
+// that same report, run in pairs.  Counters:
+//   hdr_s, sort_s   the median time of each
+//   ratio_to_sort   the median of the pairs' ratios, vx4hdr over sort (the
+//                   goal: at most 1); ratio_min and ratio_max their spread
+//   hdr_peak_kb     vx4hdr's peak resident size, from a run of its own
+// Run: build/bin/vx4hdr_bench
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
+#include <vector>
 
-#include "header_report.h"
+#include "bench/support/process_run.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 void put16(std::string& s, size_t at, uint16_t w)
 {
@@ -41,33 +49,69 @@ std::string largest_table()
     return file;
 }
 
-void BM_LargestRelocationListing(benchmark::State& state)
+double median(std::vector<double> v)
 {
-    namespace fs = std::filesystem;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+void BM_LargestRelocationListingAgainstSort(benchmark::State& state)
+{
     const fs::path dir = fs::temp_directory_path() / "vx4hdr_bench";
+    fs::remove_all(dir);
     fs::create_directories(dir);
-    const fs::path old = fs::current_path();
-    fs::current_path(dir);
     {
-        std::ofstream f("BIG.EXE", std::ios::binary);
+        std::ofstream f(dir / "BIG.EXE", std::ios::binary);
         const std::string bytes = largest_table();
         f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
-    size_t report_size = 0;
-    for (auto _ : state) {
-        std::istringstream in;
-        std::ostringstream out, err;
-        frame::tool_streams io{in, out, err, nullptr};
-        if (vx4hdr::run({"vx4hdr", "big"}, io) != 0)
-            state.SkipWithError("the report failed");
-        report_size = out.str().size();
-        benchmark::DoNotOptimize(report_size);
+    bench_support::process_options in_dir;
+    in_dir.dir = dir;
+    bench_support::process_options c_locale = in_dir;
+    c_locale.extra_env = {"LC_ALL=C"};
+    bench_support::process_options watched = in_dir;
+    watched.watch_memory = true;
+
+    // The report that sort is given, written by vx4hdr itself; that run
+    // also measures the peak memory and puts both in the page cache.
+    const bench_support::process_run first = bench_support::run_process({VX4HDR_PROGRAM, "big", "-Obig"}, watched);
+    if (!first.ok() || !fs::exists(dir / "BIG.HDR")) {
+        state.SkipWithError("vx4hdr failed");
+        return;
     }
-    state.counters["report_bytes"] = static_cast<double>(report_size);
-    fs::current_path(old);
+    const std::vector<std::string> sort_argv{"/usr/bin/sort", "-k3", "BIG.HDR"};
+    const std::vector<std::string> hdr_argv{VX4HDR_PROGRAM, "big"};
+    bench_support::run_process(sort_argv, c_locale);
+
+    std::vector<double> hdr_times, sort_times, ratios;
+    for (auto _ : state) {
+        const bench_support::process_run hdr = bench_support::run_process(hdr_argv, in_dir);
+        const bench_support::process_run sorted = bench_support::run_process(sort_argv, c_locale);
+        if (!hdr.ok() || !sorted.ok()) {
+            state.SkipWithError("a program failed");
+            break;
+        }
+        state.SetIterationTime(hdr.seconds);
+        hdr_times.push_back(hdr.seconds);
+        sort_times.push_back(sorted.seconds);
+        ratios.push_back(hdr.seconds / sorted.seconds);
+    }
+    if (!ratios.empty()) {
+        state.counters["hdr_s"] = median(hdr_times);
+        state.counters["sort_s"] = median(sort_times);
+        state.counters["ratio_to_sort"] = median(ratios);
+        state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
+        state.counters["ratio_max"] = *std::max_element(ratios.begin(), ratios.end());
+    }
+    state.counters["hdr_peak_kb"] = static_cast<double>(first.peak_kb);
+    state.counters["report_bytes"] = static_cast<double>(fs::file_size(dir / "BIG.HDR"));
     fs::remove_all(dir);
 }
 
-BENCHMARK(BM_LargestRelocationListing)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LargestRelocationListingAgainstSort)
+    ->UseManualTime()
+    ->Iterations(21)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

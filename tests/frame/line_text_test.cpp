@@ -1,0 +1,34 @@
+// line_text writes each field as its printf conversion would.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "frame/line_text.h"
+
+namespace {
+
+TEST(LineText, FieldsMatchTheirPrintfConversions)
+{
+    struct field_case {
+        uint64_t value;
+        int width;
+    } cases[] = {{0, 4}, {0xB, 5}, {0xFFFF, 4}, {0x12345, 4}, {0xFFFFFF00u, 5}, {65535, 4}, {7, 0}, {1, 1}};
+    frame::line_text line;
+    for (const field_case& c : cases) {
+        char expected[64];
+        const auto v = static_cast<unsigned long long>(c.value);
+        std::snprintf(expected, sizeof expected, "[%0*llX|%*llu|%-*llu]", c.width, v, c.width, v, c.width, v);
+        line.start().text("[").hex(c.value, c.width).text("|").dec(c.value, c.width).text("|").dec_left(c.value, c.width).text("]");
+        EXPECT_EQ(std::string(line.view()), expected) << c.value << " width " << c.width;
+    }
+}
+
+TEST(LineText, StartBeginsAnEmptyLine)
+{
+    frame::line_text line;
+    line.start().text("a much longer first line").hex(0xABC, 8);
+    EXPECT_EQ(std::string(line.start().text("x").view()), "x");
+}
+
+}  // namespace
