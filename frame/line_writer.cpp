@@ -1,5 +1,5 @@
-// Compression of runs of spaces, and the writers: line end, write check,
-// then the page count or the console pause.
+// Compression of runs of spaces, and the writers: line end into the report
+// buffer, write check, then the page count or the console pause.
 #include "line_writer.h"
 
 #include <algorithm>
@@ -8,70 +8,80 @@
 #include "terminal_pause.h"
 
 namespace frame {
+namespace {
 
-void entab_line(std::string& text, int16_t tab_spacing, bool quote_aware)
+// Compresses `size` bytes at `in` into `out`, which may be `in` itself: the
+// output is never longer than the input, and no byte is written before it
+// has been read.  Returns the bytes written.  The columns count to the next
+// tab stop down instead of dividing at every space.
+size_t entab_bytes(const char* in, size_t size, char* out, int16_t tab_spacing, bool quote_aware)
 {
-    // The text is a C string: it ends at its first zero byte.
-    size_t length = text.find('\0');
-    if (length == std::string::npos)
-        length = text.size();
     size_t write = 0;
-    int col = 0;
-    int pending = 0;
+    int to_stop = tab_spacing;  // columns left before the next tab stop
+    int pending = 0;            // spaces read and not yet written
     bool in_quote = false;
-    auto put = [&](char c) { text[write++] = c; };
-    auto flush_pending = [&]() {
+    for (size_t read = 0; read < size; ++read) {
+        const char c = in[read];
+        if (c == ' ' && !in_quote) {
+            ++pending;
+            if (--to_stop == 0) {
+                out[write++] = pending > 1 ? '\t' : ' ';
+                pending = 0;
+                to_stop = tab_spacing;
+            }
+            continue;
+        }
         for (; pending > 0; --pending)
-            put(' ');
-    };
-    for (size_t read = 0; read < length; ++read) {
-        char c = text[read];
+            out[write++] = ' ';
+        out[write++] = c;
         if (c == '\n') {
-            flush_pending();
-            put('\n');
-            col = 0;
+            to_stop = tab_spacing;
             in_quote = false;
             continue;
         }
         if (quote_aware && c == '"')
             in_quote = !in_quote;
-        if (c == ' ' && !in_quote) {
-            ++col;
-            ++pending;
-            if (col % tab_spacing == 0) {
-                put(pending > 1 ? '\t' : ' ');
-                pending = 0;
-            }
-            continue;
-        }
-        flush_pending();
-        put(c);
-        ++col;
+        if (--to_stop == 0)
+            to_stop = tab_spacing;
     }
-    flush_pending();
-    text.resize(write);
+    for (; pending > 0; --pending)
+        out[write++] = ' ';
+    return write;
 }
 
-namespace {
+// The text as a C string sees it: up to its first zero byte.
+std::string_view up_to_zero(std::string_view text)
+{
+    return text.substr(0, std::min(text.size(), text.find('\0')));
+}
 
 bool writer_compresses(line_writer w) { return w != line_writer::raw; }
 
+bool write_failed_so_far(const tool_context& ctx)
+{
+    return ctx.buffer.failed() || !*ctx.outfp || !ctx.buffer.target();
+}
+
 void begin_page(tool_context& ctx)
 {
-    std::ostream& out = *ctx.outfp;
     auto& pages = ctx.pages;
     if (pages.number > 0)
-        out << "\f\n";
+        ctx.buffer.append("\f\n");
     pages.lines = 0;
     ++pages.number;
-    out << pages.heading(pages.number) << "\n\n";
-    if (pages.number > 1)
-        out << '\n';
-    if (!out)
+    ctx.buffer.append(pages.heading(pages.number));
+    ctx.buffer.append(pages.number > 1 ? "\n\n\n" : "\n\n");
+    if (write_failed_so_far(ctx))
         quit(ctx, write_failed, ctx.report_name);
 }
 
 }  // namespace
+
+void entab_line(std::string& text, int16_t tab_spacing, bool quote_aware)
+{
+    const size_t length = up_to_zero(text).size();
+    text.resize(entab_bytes(text.data(), length, text.data(), tab_spacing, quote_aware));
+}
 
 void start_pages(tool_context& ctx, std::function<std::string(int page)> heading, int page_length)
 {
@@ -81,9 +91,11 @@ void start_pages(tool_context& ctx, std::function<std::string(int page)> heading
 
 void check_write(tool_context& ctx)
 {
-    if (ctx.variant.writes_checked && !*ctx.outfp)
+    if (ctx.variant.writes_checked && write_failed_so_far(ctx))
         quit(ctx, write_failed, ctx.report_name);
 }
+
+void flush_report(tool_context& ctx) { ctx.buffer.flush(); }
 
 void put_line(tool_context& ctx, std::string_view text)
 {
@@ -92,25 +104,24 @@ void put_line(tool_context& ctx, std::string_view text)
         put_compressed_line(ctx, text);
         return;
     }
-    // The text is a C string: it ends at its first zero byte.  The context's
-    // own buffer keeps its capacity from line to line.
-    text = text.substr(0, std::min(text.size(), text.find('\0')));
+    text = up_to_zero(text);
     if (ctx.tab_spacing <= 0) {
         put_compressed_line(ctx, text);
         return;
     }
-    ctx.line.assign(text);
-    entab_line(ctx.line, ctx.tab_spacing, writer == line_writer::quote_aware);
+    // The context's own buffer keeps its capacity from line to line.
+    ctx.line.resize(text.size());
+    ctx.line.resize(entab_bytes(text.data(), text.size(), ctx.line.data(), ctx.tab_spacing,
+                                writer == line_writer::quote_aware));
     put_compressed_line(ctx, ctx.line);
 }
 
 void put_compressed_line(tool_context& ctx, std::string_view text)
 {
     const line_writer writer = ctx.variant.writer;
+    ctx.buffer.append(text);
     if (writer_compresses(writer))
-        *ctx.outfp << text << '\n';
-    else
-        *ctx.outfp << text;
+        ctx.buffer.append('\n');
     check_write(ctx);
     if (writer == line_writer::paged) {
         if (ctx.pages.heading && ++ctx.pages.lines >= ctx.pages.length)

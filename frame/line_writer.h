@@ -1,5 +1,5 @@
 // The line writer: space-to-tab compression, and the writing of each report
-// line by the variant's writer kind.
+// line by the variant's writer kind into the run's report buffer.
 #pragma once
 
 #include <cstdint>
@@ -26,8 +26,15 @@ void put_compressed_line(tool_context& ctx, std::string_view text);
 void start_pages(tool_context& ctx, std::function<std::string(int page)> heading, int page_length);
 
 // Ends the run with code 8 when a write to the report stream failed and
-// the tool checks its writes.
+// the tool checks its writes.  Lines wait in the report buffer, so a failed
+// write shows here once the buffer has gone on (when full, at a pause, at
+// flush_report); close_output and quit find any that is left.
 void check_write(tool_context& ctx);
+
+// Hands the report lines written so far on to the report's stream and
+// flushes it: for a caller about to write to that stream (the console) by
+// another way than the context's writer and report stream.
+void flush_report(tool_context& ctx);
 
 // Compresses runs of spaces into tabs in place.
 void entab_line(std::string& text, int16_t tab_spacing, bool quote_aware);

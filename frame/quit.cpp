@@ -1,6 +1,7 @@
-// quit: the code's message from the tool's table, on the stream the table
-// names, after the error prefix for codes above 1; then the streams are
-// flushed, the report closed and the run ended.
+// quit: the report's buffered lines go out, then the code's message from
+// the tool's table, on the stream the table names, after the error prefix
+// for codes above 1; then the streams are flushed, the report closed and
+// the run ended.
 #include "quit.h"
 
 #include <string>
@@ -20,6 +21,19 @@ struct shown {
 
 [[noreturn]] void quit_showing(tool_context& ctx, int16_t code, shown arg)
 {
+    // The report so far goes on before any message, which may share its
+    // stream or its terminal.  A normal end whose report did not get out
+    // whole is no normal end.
+    bool report_lost = !ctx.buffer.send();
+    if (ctx.on_console() && !ctx.io.out.flush())
+        report_lost = true;
+    if (code == normal_end) {
+        if (ctx.sink && !ctx.sink->close())
+            report_lost = true;
+        if (report_lost)
+            quit_showing(ctx, write_failed, {ctx.report_name, 0});
+    }
+
     const tool_variant& v = ctx.variant;
     const quit_text* message = nullptr;
     if (code >= 0 && code < quit_code_count && v.messages[static_cast<size_t>(code)].format)

@@ -1,4 +1,4 @@
-// The report's file and printer sinks put behind the context's stream.
+// The report's file and printer sinks put behind the context's buffer.
 #include "report_output.h"
 
 #include <optional>
@@ -13,7 +13,7 @@ namespace {
 
 void take_sink(tool_context& ctx, report_target target, std::string_view name)
 {
-    ctx.outfp = &ctx.sink->stream();
+    ctx.buffer.set_target(ctx.sink->stream());
     ctx.target = target;
     ctx.report_name = name;
 }
@@ -54,14 +54,14 @@ void open_printer(tool_context& ctx, std::string_view name)
 
 void close_output(tool_context& ctx)
 {
-    bool lost = false;
+    bool lost = !ctx.buffer.flush();
     if (ctx.sink) {
-        lost = !ctx.sink->close();
+        if (!ctx.sink->close())
+            lost = true;
+        ctx.buffer.set_target(ctx.io.out);
         ctx.sink.reset();
-        ctx.outfp = &ctx.io.out;
-    } else {
-        ctx.io.out.flush();
-        lost = !ctx.io.out;
+    } else if (!ctx.io.out) {
+        lost = true;
     }
     if (lost)
         quit(ctx, write_failed, ctx.report_name);

@@ -25,7 +25,8 @@ void open_append_file(tool_context& ctx, const std::string& name);
 // tool's messages call the printer.
 void open_printer(tool_context& ctx, std::string_view name);
 
-// Flushes and closes the report stream; a loss ends the run with code 8.
+// Hands on what the report buffer keeps, flushes and closes the report
+// stream; a loss ends the run with code 8.
 void close_output(tool_context& ctx);
 
 }  // namespace frame

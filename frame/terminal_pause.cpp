@@ -9,8 +9,9 @@ void console_pause(tool_context& ctx)
     if (!keys)
         return;
     // A person is watching: each line shows as it is written, as on a
-    // line-buffered terminal, and before any pause.
-    ctx.outfp->flush();
+    // line-buffered terminal, and before any pause.  Without a keyboard
+    // the lines go on in large writes.
+    ctx.buffer.flush();
     if (!keys->key_waiting())
         return;
     int key = keys->read_key();

@@ -4,7 +4,12 @@
 namespace frame {
 
 tool_context::tool_context(const tool_variant& v, tool_streams& streams)
-    : variant(v), io(streams), outfp(&streams.out), tab_spacing(v.initial_tab_spacing)
+    : variant(v),
+      io(streams),
+      buffer(streams.out),
+      report_stream(&buffer),
+      outfp(&report_stream),
+      tab_spacing(v.initial_tab_spacing)
 {
 }
 

@@ -6,6 +6,7 @@
 
 #include "frame/line_writer.h"
 #include "frame/quit_messages.h"
+#include "frame/report_output.h"
 #include "frame/tool_context.h"
 #include "tests/support/run_program.h"
 
@@ -85,6 +86,7 @@ TEST(PutLine, WritersDifferInLineEndAndCompression)
         ctx.tab_spacing = c.spacing;
         std::string text = "\"a      \"       b";
         frame::put_line(ctx, text);
+        frame::close_output(ctx);  // the line waits in the report buffer until then
         EXPECT_EQ(visible(r.out.str()), visible(c.expected));
     }
 }
@@ -98,6 +100,7 @@ TEST(PutLine, PagedWriterCallsThePageHeadingWhenAPageIsFull)
     frame::start_pages(ctx, [](int page) { return "H        " + std::to_string(page); }, 3);
     for (int i = 0; i < 7; ++i)
         frame::put_line(ctx, std::to_string(i));
+    frame::close_output(ctx);
     EXPECT_EQ(visible(r.out.str()),
               visible("H        1\n\n0\n1\n2\n\f\nH        2\n\n\n3\n4\n5\n\f\nH        3\n\n\n6\n"));
 }
