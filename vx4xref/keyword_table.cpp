@@ -1,13 +1,12 @@
-// The keyword table and the symbol test.  The table is searched with
-// strncmp over the token's own length, so a token that merely begins a
-// keyword (FLDL2) is no symbol either.
+// The keyword table and the symbol test.  A token that merely begins a
+// keyword (FLDL2) is no symbol either, as when the table is searched with
+// strncmp over the token's own length.
 #include "keyword_table.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
+#include <string_view>
 
 #include "frame/hex_text.h"
 
@@ -16,7 +15,7 @@ namespace {
 
 // Byte order: upper-case letters before lower-case ones.  FPREEM, FPREMI
 // and FYL2PI are kept as the table has always held them.
-constexpr std::array<const char*, 112> keyword_table{
+constexpr std::array<std::string_view, 112> keyword_table{
     "BOUND",   "CMPSB",   "CMPSW",   "DWord",   "ENTER",   "FADDP",   "FBSTP",   "FCLEX",
     "FCOMP",   "FCOMPP",  "FDECSTP", "FDISI",   "FDIVP",   "FDIVR",   "FFREE",   "FIADD",
     "FICOM",   "FICOMP",  "FIDIV",   "FIDIVR",  "FIDIVRP", "FIMUL",   "FINCSTP", "FINIT",
@@ -33,12 +32,32 @@ constexpr std::array<const char*, 112> keyword_table{
     "SETNS",   "SETNZ",   "SETPE",   "SETPO",   "STOSB",   "STOSW",   "Short",   "XLATB",
 };
 
-static_assert(std::ranges::is_sorted(keyword_table, {},
-                                     [](const char* word) { return std::string_view(word); }),
-              "the binary search needs the keywords in byte order");
+static_assert(std::ranges::is_sorted(keyword_table), "the words of one first byte stand together");
+
+// No keyword is longer, so no longer token begins one.
+constexpr size_t longest_keyword = std::ranges::max(keyword_table, {}, &std::string_view::size).size();
+static_assert(longest_keyword < 8, "a keyword's bytes fit one 64-bit number");
+
+// Up to seven bytes as one number, the first byte lowest: a text begins a
+// keyword when the keyword's number, cut to the text's bytes, is the text's.
+constexpr uint64_t packed(std::string_view text)
+{
+    uint64_t value = 0;
+    for (size_t i = text.size(); i-- > 0;)
+        value = value << 8 | static_cast<unsigned char>(text[i]);
+    return value;
+}
+
+constexpr std::array<uint64_t, keyword_table.size()> packed_table = [] {
+    std::array<uint64_t, keyword_table.size()> table{};
+    for (size_t i = 0; i < keyword_table.size(); ++i)
+        table[i] = packed(keyword_table[i]);
+    return table;
+}();
 
 // The stretch of the table whose words begin with each byte: a word that a
-// token begins must share the token's first character.
+// token begins must share the token's first character.  At most a few
+// dozen words share one.
 struct first_char_ranges {
     std::array<uint8_t, 256> begin{};
     std::array<uint8_t, 256> end{};
@@ -58,27 +77,21 @@ constexpr first_char_ranges make_ranges()
 
 constexpr first_char_ranges ranges = make_ranges();
 
-int compare_token(const void* key, const void* element)
-{
-    const std::string_view& token = *static_cast<const std::string_view*>(key);
-    const char* word = *static_cast<const char* const*>(element);
-    // The token holds no zero byte, so strncmp reads no further than its length.
-    return std::strncmp(token.data(), word, token.size());
-}
-
 }  // namespace
 
 bool is_symbol(std::string_view token)
 {
-    if (!token.empty() && frame::is_digit(token[0]))
-        return true;
     if (token.empty())
-        return false;  // strncmp over no characters matches every word
+        return false;  // a text of no characters begins every word
+    if (frame::is_digit(token[0]) || token.size() > longest_keyword)
+        return true;
+    const uint64_t text = packed(token);
+    const uint64_t mask = (uint64_t{1} << (8 * token.size())) - 1;
     const auto c = static_cast<unsigned char>(token[0]);
-    const size_t begin = ranges.begin[c];
-    const size_t count = ranges.end[c] - begin;
-    return std::bsearch(&token, keyword_table.data() + begin, count, sizeof(const char*), compare_token) ==
-           nullptr;
+    for (size_t i = ranges.begin[c]; i < ranges.end[c]; ++i)
+        if ((packed_table[i] & mask) == text)
+            return false;
+    return true;
 }
 
 }  // namespace vx4xref

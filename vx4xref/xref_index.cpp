@@ -2,12 +2,44 @@
 #include "xref_index.h"
 
 #include <algorithm>
-#include <functional>
+#include <cstring>
 
 namespace vx4xref {
 namespace {
 
-uint32_t hash_of(std::string_view name) { return static_cast<uint32_t>(std::hash<std::string_view>{}(name)); }
+// A multiply-and-shift hash over eight bytes at a time, finished so that
+// every byte reaches the low bits that pick the slot.
+uint32_t hash_of(std::string_view name)
+{
+    constexpr uint64_t mul = 0x9E3779B97F4A7C15u;
+    uint64_t h = name.size() * mul;
+    size_t at = 0;
+    for (; at + 8 <= name.size(); at += 8) {
+        uint64_t word;
+        std::memcpy(&word, name.data() + at, 8);
+        h = (h ^ word) * mul;
+    }
+    uint64_t tail = 0;
+    for (size_t i = at; i < name.size(); ++i)
+        tail |= static_cast<uint64_t>(static_cast<unsigned char>(name[i])) << (8 * (i - at));
+    h = (h ^ tail) * mul;
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDu;
+    h ^= h >> 33;
+    return static_cast<uint32_t>(h);
+}
+
+// The first eight bytes of a name as one number, the first byte highest
+// and zeros after a shorter name: numbers in the order of the names'
+// beginnings.  Names hold no zero byte, so a shorter name that the longer
+// one begins with comes first, as strcmp has it.
+uint64_t order_key(std::string_view name)
+{
+    uint64_t key = 0;
+    for (size_t i = 0; i < 8; ++i)
+        key = key << 8 | (i < name.size() ? static_cast<unsigned char>(name[i]) : 0u);
+    return key;
+}
 
 }  // namespace
 
@@ -68,13 +100,25 @@ void xref_index::add_ref(xref_node& node, uint32_t address)
 
 std::vector<const xref_node*> xref_index::in_order() const
 {
-    std::vector<const xref_node*> order;
-    order.reserve(nodes_.size());
+    // Sorted by the names' first eight bytes held beside each node, and by
+    // the whole names only where those are alike: the sort seldom leaves
+    // its own array.
+    struct keyed {
+        uint64_t key;
+        const xref_node* node;
+    };
+    std::vector<keyed> keys;
+    keys.reserve(nodes_.size());
     for (const xref_node& node : nodes_)
-        order.push_back(&node);
+        keys.push_back({order_key(name(node)), &node});
     // string_view compares its characters as unsigned bytes, as strcmp does.
-    std::sort(order.begin(), order.end(),
-              [this](const xref_node* a, const xref_node* b) { return name(*a) < name(*b); });
+    std::sort(keys.begin(), keys.end(), [this](const keyed& a, const keyed& b) {
+        return a.key != b.key ? a.key < b.key : name(*a.node) < name(*b.node);
+    });
+    std::vector<const xref_node*> order;
+    order.reserve(keys.size());
+    for (const keyed& k : keys)
+        order.push_back(k.node);
     return order;
 }
 
