@@ -2,8 +2,19 @@
 #include "listing_file.h"
 
 #include <cstring>
+#include <filesystem>
 
 namespace vx4xref {
+
+bool listing_file::open(const std::string& path)
+{
+    if (!file_.open(path))
+        return false;
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    size_ = error ? 0 : size;
+    return true;
+}
 
 bool listing_file::read_line(listing_line& line)
 {

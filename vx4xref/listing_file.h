@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -30,8 +31,11 @@ private:
 class listing_file {
 public:
     // Opens an existing regular file; false when it cannot be read.
-    bool open(const std::string& path) { return file_.open(path); }
+    bool open(const std::string& path);
     void close() { file_.close(); }
+
+    // The listing's length in bytes when it was opened.
+    uint64_t size() const { return size_; }
 
     // The next line, false at the end of the listing (nothing was left to
     // read, or the file could not be read any further).
@@ -39,6 +43,7 @@ public:
 
 private:
     frame::text_reader file_;
+    uint64_t size_ = 0;
 };
 
 }  // namespace vx4xref

@@ -6,7 +6,6 @@
 #include <array>
 
 #include "frame/hex_text.h"
-#include "frame/text_format.h"
 #include "frame/tool_context.h"
 #include "keyword_table.h"
 
@@ -91,7 +90,7 @@ void listing_scanner::scan_listing()
         if (line_count_ > settings_.end_line)
             break;
         if (line_count_ > 0 && line_count_ % 100 == 0)
-            console_ << frame::format("\nLINE: %8lu", static_cast<unsigned long>(line_count_));
+            console_ << progress_.start().text("\nLINE: ").dec(line_count_, 8).view();
         if (!read_line(lines_[0]))
             break;
         const std::string_view first = lines_[0].text();

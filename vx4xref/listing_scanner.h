@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "frame/line_text.h"
 #include "listing_file.h"
 #include "xref_index.h"
 
@@ -51,6 +52,7 @@ private:
     uint32_t cur_addr_ = no_address;
     listing_line lines_[3];
     std::vector<token> tokens_;
+    frame::line_text progress_;  // "\nLINE: %8lu" every hundred lines
 };
 
 }  // namespace vx4xref

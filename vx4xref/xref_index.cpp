@@ -43,6 +43,24 @@ uint64_t order_key(std::string_view name)
 
 }  // namespace
 
+size_t xref_index::expected_names(uint64_t bytes)
+{
+    constexpr uint64_t most = uint64_t{1} << 19;
+    return static_cast<size_t>(std::min(bytes / 128, most));
+}
+
+void xref_index::reserve(size_t names)
+{
+    size_t slots = 1024;
+    while (slots < names * 2)
+        slots *= 2;
+    if (slots > slots_.size())
+        rehash(slots);
+    nodes_.reserve(names);
+    blocks_.reserve(names);
+    names_.reserve(names * 8);
+}
+
 void xref_index::tree_insert(std::string_view name, uint32_t address)
 {
     if ((nodes_.size() + 1) * 2 > slots_.size())
@@ -62,10 +80,12 @@ void xref_index::tree_insert(std::string_view name, uint32_t address)
     names_.append(name);
 }
 
-void xref_index::grow()
+void xref_index::grow() { rehash(slots_.empty() ? 1024 : slots_.size() * 2); }
+
+void xref_index::rehash(size_t slot_count)
 {
     std::vector<slot> old = std::move(slots_);
-    slots_.assign(old.empty() ? 1024 : old.size() * 2, slot{});
+    slots_.assign(slot_count, slot{});
     const size_t mask = slots_.size() - 1;
     for (const slot& s : old) {
         if (s.node == slot::empty)

@@ -34,6 +34,15 @@ struct xref_node {
 // report: the same entries in the same order, at n log n in all.
 class xref_index {
 public:
+    // Makes room for about `names` names at once, so that the table need
+    // not grow (and rehash every name) while the listing is read.
+    void reserve(size_t names);
+
+    // The names to make room for in a listing of `bytes` bytes: one for
+    // every 128 bytes, which real listings do not reach, up to a bound that
+    // keeps a listing of padding lines from taking memory it never uses.
+    static size_t expected_names(uint64_t bytes);
+
     // Records one occurrence of `name` at `address`; every occurrence
     // counts, also a second one at the same address.
     void tree_insert(std::string_view name, uint32_t address);
@@ -67,6 +76,7 @@ private:
 
     void add_ref(xref_node& node, uint32_t address);
     void grow();
+    void rehash(size_t slot_count);  // a power of two
 
     std::string names_;  // every name, one after the other
     std::vector<xref_node> nodes_;

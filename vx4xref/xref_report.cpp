@@ -2,21 +2,17 @@
 #include "xref_report.h"
 
 #include "frame/hex_text.h"
+#include "frame/line_text.h"
 #include "frame/line_writer.h"
 #include "frame/text_format.h"
 
 namespace vx4xref {
 namespace {
 
-constexpr size_t name_width = 17;
 constexpr int addrs_per_line = 9;
-
-// "  %05X": two blanks and at least five upper-case hex digits.
-void append_address(std::string& line, uint32_t address)
-{
-    line.append("  ");
-    frame::append_hex(line, address, 5);
-}
+// "%-17s": the name column, and the blanks of a line that goes on with the
+// addresses of the entry above it.
+constexpr std::string_view name_column = "                 ";
 
 }  // namespace
 
@@ -34,19 +30,19 @@ void xref_report::print_tree(const std::vector<const xref_node*>& entries)
         // 01234h was 1234h in the listing; 0ABCDh was written so.
         if (shown.size() > 1 && shown[0] == '0' && frame::is_digit(shown[1]))
             shown.remove_prefix(1);
-        report_line_.assign(shown);
-        if (report_line_.size() < name_width)
-            report_line_.append(name_width - report_line_.size(), ' ');
-        if (node->name_size > name_width) {
+        line_.start().text(shown);
+        if (shown.size() < name_column.size())
+            line_.text(name_column.substr(shown.size()));
+        if (node->name_size > name_column.size()) {
             // A long name stands on a line of its own.
             frame::put_line(ctx_, "");
-            frame::put_line(ctx_, report_line_);
-            report_line_.assign(name_width, ' ');
+            frame::put_line(ctx_, line_);
+            line_.start().text(name_column);
             name_on_line_ = false;
         }
         add_addr(node->first_addr);
         index_.for_each_ref(*node, [this](uint32_t address) { add_addr(address); });
-        frame::put_line(ctx_, report_line_);
+        frame::put_line(ctx_, line_);
     }
 }
 
@@ -58,11 +54,12 @@ void xref_report::add_addr(uint32_t address)
             frame::put_line(ctx_, "");
             name_on_line_ = false;
         }
-        frame::put_line(ctx_, report_line_);
-        report_line_.assign(name_width, ' ');
+        frame::put_line(ctx_, line_);
+        line_.start().text(name_column);
         addr_count_ = 1;
     }
-    append_address(report_line_, address);
+    // "  %05X": two blanks and at least five upper-case hex digits.
+    line_.text("  ").hex(address, 5);
 }
 
 }  // namespace vx4xref

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/line_text.h"
 #include "frame/tool_context.h"
 #include "xref_index.h"
 
@@ -30,7 +31,7 @@ private:
 
     frame::tool_context& ctx_;
     const xref_index& index_;
-    std::string report_line_;
+    frame::line_text line_;
     int addr_count_ = 0;
     bool name_on_line_ = false;
 };
