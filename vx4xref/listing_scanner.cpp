@@ -65,9 +65,10 @@ uint32_t address_value(std::string_view token)
 
 listing_scanner::listing_scanner(listing_file& listing, const scan_settings& settings, xref_index& index,
                                  std::ostream& console)
-    : listing_(listing), settings_(settings), index_(index), console_(console)
+    : listing_(listing), settings_(settings), index_(index), console_(console), lines_(held_statements * 3)
 {
     tokens_.reserve(64);
+    pending_.reserve(held_statements * 8);
 }
 
 bool listing_scanner::read_line(listing_line& line)
@@ -83,7 +84,8 @@ void listing_scanner::scan_listing()
     for (;;) {
         cur_addr_ = no_address;
         tokens_.clear();
-        while (line_count_ < settings_.begin_line && read_line(lines_[0])) {
+        listing_line* const lines = &lines_[held_ * 3];
+        while (line_count_ < settings_.begin_line && read_line(lines[0])) {
         }
         // Tested before the statement is read: the statement that begins
         // on the line after the end line is still scanned.
@@ -91,29 +93,30 @@ void listing_scanner::scan_listing()
             break;
         if (line_count_ > 0 && line_count_ % 100 == 0)
             console_ << progress_.start().text("\nLINE: ").dec(line_count_, 8).view();
-        if (!read_line(lines_[0]))
+        if (!read_line(lines[0]))
             break;
-        const std::string_view first = lines_[0].text();
+        const std::string_view first = lines[0].text();
         if (first.starts_with(";-"))
             continue;
         std::string_view code = first;
         if (is_comment_line(first)) {
             if (settings_.comment_mode & 1)
                 collect_comment(first);
-            if (!read_line(lines_[1]))
+            if (!read_line(lines[1]))
                 break;
-            code = lines_[1].text();
+            code = lines[1].text();
             if (is_comment_line(code)) {
                 if (settings_.comment_mode & 2)
                     collect_comment(code);
-                if (!read_line(lines_[2]))
+                if (!read_line(lines[2]))
                     break;
-                code = lines_[2].text();
+                code = lines[2].text();
             }
         }
         scan_code_line(code);
         record_tokens();
     }
+    record_held();
     listing_.close();
 }
 
@@ -167,17 +170,30 @@ void listing_scanner::record_tokens()
 {
     if (cur_addr_ == no_address)
         return;
+    const size_t before = pending_.size();
     for (const token& t : tokens_) {
         if (!is_symbol(t.text))
             continue;
+        occurrence o{t.text, {}, t.zero_first, 0, cur_addr_};
         if (t.zero_first) {
             // So that 1234h sorts among the numbers written as 01234h.
-            const char widened[6] = {'0', t.text[0], t.text[1], t.text[2], t.text[3], t.text[4]};
-            index_.tree_insert(std::string_view(widened, 6), cur_addr_);
-        } else {
-            index_.tree_insert(t.text, cur_addr_);
+            o.widened = {'0', t.text[0], t.text[1], t.text[2], t.text[3], t.text[4]};
         }
+        o.hash = xref_index::hash_of(o.name());
+        pending_.push_back(o);
     }
+    if (pending_.size() > before && ++held_ == held_statements)
+        record_held();
+}
+
+void listing_scanner::record_held()
+{
+    for (const occurrence& o : pending_)
+        index_.warm(o.hash);
+    for (const occurrence& o : pending_)
+        index_.tree_insert(o.name(), o.hash, o.address);
+    pending_.clear();
+    held_ = 0;
 }
 
 }  // namespace vx4xref

@@ -2,6 +2,7 @@
 // tokens, the symbols among them and the address each statement records.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <ostream>
 #include <string_view>
@@ -38,10 +39,21 @@ private:
         bool zero_first;  // a five-character number, recorded with a '0' before it
     };
 
+    // A symbol waiting to be recorded; its text stays in the held lines.
+    struct occurrence {
+        std::string_view text;
+        std::array<char, 6> widened;  // a zero-first number with its '0'
+        bool zero_first;
+        uint32_t hash;
+        uint32_t address;
+        std::string_view name() const { return zero_first ? std::string_view(widened.data(), 6) : text; }
+    };
+
     bool read_line(listing_line& line);
     void collect_comment(std::string_view line);
     void scan_code_line(std::string_view line);
     void record_tokens();
+    void record_held();
 
     listing_file& listing_;
     const scan_settings settings_;
@@ -50,7 +62,14 @@ private:
 
     uint32_t line_count_ = 0;
     uint32_t cur_addr_ = no_address;
-    listing_line lines_[3];
+    // The symbols of up to `held_statements` statements are recorded
+    // together (record_held), their lines held until then, three a
+    // statement: the index's lookups of many names overlap their waits for
+    // memory, where one name at a time would wait for each in turn.
+    static constexpr size_t held_statements = 64;
+    std::vector<listing_line> lines_;
+    size_t held_ = 0;  // statements whose symbols wait in pending_
+    std::vector<occurrence> pending_;
     std::vector<token> tokens_;
     frame::line_text progress_;  // "\nLINE: %8lu" every hundred lines
 };

@@ -5,11 +5,10 @@
 #include <cstring>
 
 namespace vx4xref {
-namespace {
 
 // A multiply-and-shift hash over eight bytes at a time, finished so that
 // every byte reaches the low bits that pick the slot.
-uint32_t hash_of(std::string_view name)
+uint32_t xref_index::hash_of(std::string_view name)
 {
     constexpr uint64_t mul = 0x9E3779B97F4A7C15u;
     uint64_t h = name.size() * mul;
@@ -28,6 +27,8 @@ uint32_t hash_of(std::string_view name)
     h ^= h >> 33;
     return static_cast<uint32_t>(h);
 }
+
+namespace {
 
 // The first eight bytes of a name as one number, the first byte highest
 // and zeros after a shorter name: numbers in the order of the names'
@@ -61,11 +62,10 @@ void xref_index::reserve(size_t names)
     names_.reserve(names * 8);
 }
 
-void xref_index::tree_insert(std::string_view name, uint32_t address)
+void xref_index::tree_insert(std::string_view name, uint32_t hash, uint32_t address)
 {
     if ((nodes_.size() + 1) * 2 > slots_.size())
         grow();
-    const uint32_t hash = hash_of(name);
     const size_t mask = slots_.size() - 1;
     size_t at = hash & mask;
     for (; slots_[at].node != slot::empty; at = (at + 1) & mask) {

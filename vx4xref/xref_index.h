@@ -44,8 +44,24 @@ public:
     static size_t expected_names(uint64_t bytes);
 
     // Records one occurrence of `name` at `address`; every occurrence
-    // counts, also a second one at the same address.
-    void tree_insert(std::string_view name, uint32_t address);
+    // counts, also a second one at the same address.  `hash` is
+    // hash_of(name).
+    void tree_insert(std::string_view name, uint32_t address) { tree_insert(name, hash_of(name), address); }
+    void tree_insert(std::string_view name, uint32_t hash, uint32_t address);
+
+    static uint32_t hash_of(std::string_view name);
+
+    // Reads the slot where a name of hash `hash` is looked for first and
+    // the node it holds.  Called for many names before they are inserted,
+    // it lets their waits for memory overlap; it changes nothing.
+    void warm(uint32_t hash)
+    {
+        if (slots_.empty())
+            return;
+        const slot& s = slots_[hash & (slots_.size() - 1)];
+        if (s.node != slot::empty)
+            warmth_ += nodes_[s.node].refs_tail;
+    }
 
     // The nodes in ascending strcmp order of their names.
     std::vector<const xref_node*> in_order() const;
@@ -82,6 +98,7 @@ private:
     std::vector<xref_node> nodes_;
     std::vector<ref_block> blocks_;
     std::vector<slot> slots_;  // open addressing, at most half full
+    uint32_t warmth_ = 0;      // what warm() read, kept so that it is read
 };
 
 }  // namespace vx4xref
