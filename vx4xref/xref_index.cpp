@@ -46,7 +46,7 @@ uint64_t order_key(std::string_view name)
 
 size_t xref_index::expected_names(uint64_t bytes)
 {
-    constexpr uint64_t most = uint64_t{1} << 19;
+    constexpr uint64_t most = uint64_t{1} << 18;
     return static_cast<size_t>(std::min(bytes / 128, most));
 }
 
