@@ -100,12 +100,12 @@ void comparison::difference(uint32_t at1, uint8_t b1, uint32_t at2, uint8_t b2)
     // A difference of the size already listed (an address shifted by the
     // same amount throughout) is listed once.
     if (diff != last_diff_) {
+        const auto size = static_cast<unsigned>(diff);
         // "%5Xh    %c   %02Xh    %02Xh    %c   %5Xh    %-3i    %02Xh"
         frame::put_line(ctx_, line_.start().hex_right(address(at1), 5).text("h    ").chr(printable(b1))
                                   .text("   ").hex(b1, 2).text("h    ").hex(b2, 2).text("h    ")
                                   .chr(printable(b2)).text("   ").hex_right(address(at2), 5).text("h    ")
-                                  .dec_left(static_cast<unsigned>(diff), 3).text("    ").hex(static_cast<unsigned>(diff), 2)
-                                  .text("h"));
+                                  .dec_left(size, 3).text("    ").hex(size, 2).text("h"));
         last_diff_ = diff;
     }
 }

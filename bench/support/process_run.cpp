@@ -74,8 +74,9 @@ process_run run_process(const std::vector<std::string>& argv, const process_opti
     process_run result;
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = -1;
-    const bool started = options.watch_memory ? fork_exec(args, envp, pid)
-                                              : posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data()) == 0;
+    const bool started = options.watch_memory
+                             ? fork_exec(args, envp, pid)
+                             : posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data()) == 0;
     if (started) {
         int status = 0;
         struct rusage usage {};
