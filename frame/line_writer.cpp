@@ -12,28 +12,34 @@ namespace {
 
 // Compresses `size` bytes at `in` into `out`, which may be `in` itself: the
 // output is never longer than the input, and no byte is written before it
-// has been read.  Returns the bytes written.  The columns count to the next
-// tab stop down instead of dividing at every space.
+// has been read.  Returns the bytes written.  A run of spaces is taken
+// whole: each tab stop it reaches becomes a tab (a single space when only
+// one space led up to it), and the spaces after the last stop stay.
 size_t entab_bytes(const char* in, size_t size, char* out, int16_t tab_spacing, bool quote_aware)
 {
     size_t write = 0;
     int to_stop = tab_spacing;  // columns left before the next tab stop
-    int pending = 0;            // spaces read and not yet written
     bool in_quote = false;
-    for (size_t read = 0; read < size; ++read) {
+    size_t read = 0;
+    while (read < size) {
         const char c = in[read];
         if (c == ' ' && !in_quote) {
-            ++pending;
-            if (--to_stop == 0) {
-                out[write++] = pending > 1 ? '\t' : ' ';
-                pending = 0;
+            size_t run = 1;
+            while (read + run < size && in[read + run] == ' ')
+                ++run;
+            read += run;
+            while (run >= static_cast<size_t>(to_stop)) {
+                out[write++] = to_stop > 1 ? '\t' : ' ';
+                run -= static_cast<size_t>(to_stop);
                 to_stop = tab_spacing;
             }
+            to_stop -= static_cast<int>(run);
+            for (; run > 0; --run)
+                out[write++] = ' ';
             continue;
         }
-        for (; pending > 0; --pending)
-            out[write++] = ' ';
         out[write++] = c;
+        ++read;
         if (c == '\n') {
             to_stop = tab_spacing;
             in_quote = false;
@@ -44,8 +50,6 @@ size_t entab_bytes(const char* in, size_t size, char* out, int16_t tab_spacing, 
         if (--to_stop == 0)
             to_stop = tab_spacing;
     }
-    for (; pending > 0; --pending)
-        out[write++] = ' ';
     return write;
 }
 

@@ -32,19 +32,21 @@ constexpr std::array<std::string_view, 112> keyword_table{
     "SETNS",   "SETNZ",   "SETPE",   "SETPO",   "STOSB",   "STOSW",   "Short",   "XLATB",
 };
 
-static_assert(std::ranges::is_sorted(keyword_table), "the words of one first byte stand together");
+static_assert(std::ranges::is_sorted(keyword_table), "the binary search needs the keywords in byte order");
 
 // No keyword is longer, so no longer token begins one.
 constexpr size_t longest_keyword = std::ranges::max(keyword_table, {}, &std::string_view::size).size();
 static_assert(longest_keyword < 8, "a keyword's bytes fit one 64-bit number");
 
-// Up to seven bytes as one number, the first byte lowest: a text begins a
-// keyword when the keyword's number, cut to the text's bytes, is the text's.
+// Up to seven bytes as one number, the first byte highest and zeros after
+// a shorter text: the numbers of the table's words are in its byte order,
+// and a text begins a word when the word's number, cut to the text's
+// bytes, is the text's.
 constexpr uint64_t packed(std::string_view text)
 {
     uint64_t value = 0;
-    for (size_t i = text.size(); i-- > 0;)
-        value = value << 8 | static_cast<unsigned char>(text[i]);
+    for (size_t i = 0; i < longest_keyword; ++i)
+        value = value << 8 | (i < text.size() ? static_cast<unsigned char>(text[i]) : 0u);
     return value;
 }
 
@@ -54,10 +56,10 @@ constexpr std::array<uint64_t, keyword_table.size()> packed_table = [] {
         table[i] = packed(keyword_table[i]);
     return table;
 }();
+static_assert(std::ranges::is_sorted(packed_table));
 
 // The stretch of the table whose words begin with each byte: a word that a
-// token begins must share the token's first character.  At most a few
-// dozen words share one.
+// token begins must share the token's first character.
 struct first_char_ranges {
     std::array<uint8_t, 256> begin{};
     std::array<uint8_t, 256> end{};
@@ -85,13 +87,14 @@ bool is_symbol(std::string_view token)
         return false;  // a text of no characters begins every word
     if (frame::is_digit(token[0]) || token.size() > longest_keyword)
         return true;
+    // The first word not below the token is the first one that begins
+    // with it, when there is one.
     const uint64_t text = packed(token);
-    const uint64_t mask = (uint64_t{1} << (8 * token.size())) - 1;
+    const uint64_t kept = ~uint64_t{0} << (8 * (longest_keyword - token.size()));
     const auto c = static_cast<unsigned char>(token[0]);
-    for (size_t i = ranges.begin[c]; i < ranges.end[c]; ++i)
-        if ((packed_table[i] & mask) == text)
-            return false;
-    return true;
+    const auto end = packed_table.begin() + ranges.end[c];
+    const auto word = std::lower_bound(packed_table.begin() + ranges.begin[c], end, text);
+    return word == end || (*word & kept) != text;
 }
 
 }  // namespace vx4xref
