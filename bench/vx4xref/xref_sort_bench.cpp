@@ -8,8 +8,8 @@
 //                      their spread
 //     xref_peak_kb     vx4xref's peak resident size, from a run of its own
 //   CrossReferenceScale/lines: the same labels padded with lines that
-//   record nothing up to 1M, 8M and 64M lines, one run each:
-//     ns_per_line      vx4xref's time over the listing's lines
+//   record nothing up to 1M, 8M and 64M lines, three runs each:
+//     ns_per_line      vx4xref's median time over the listing's lines
 //     xref_peak_kb     its peak resident size, which follows the labels,
 //                      not the lines: the same at every size
 // The listings are written to the temporary directory and removed after;
@@ -167,7 +167,7 @@ BENCHMARK(BM_CrossReferenceScale)
     ->Arg(8000000)
     ->Arg(64000000)
     ->UseManualTime()
-    ->Iterations(1)
+    ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
