@@ -1,6 +1,7 @@
 // The scratch directory, the stand-ins, the input's split and one run.
 #include "fuzz_harness.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -56,6 +57,8 @@ public:
                             "exit \"$status\"\n");
         // Nothing but the stand-ins can be started: never the real spooler.
         setenv("PATH", bin().c_str(), 1);
+        // As main_entry does: a spooler that went away is a failed write.
+        std::signal(SIGPIPE, SIG_IGN);
     }
     ~scratch()
     {
@@ -207,6 +210,14 @@ std::string safe_names(std::string_view text)
         if (!keep)
             out[i] = '_';
     }
+    return out;
+}
+
+std::string repeated_past(std::string_view bytes, size_t size)
+{
+    std::string out(bytes);
+    while (!bytes.empty() && out.size() < size)
+        out += bytes;
     return out;
 }
 

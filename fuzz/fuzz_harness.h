@@ -47,6 +47,10 @@ std::vector<std::string> option_words(std::string_view part);
 // replaced, line by line.
 std::string safe_names(std::string_view text);
 
+// `bytes` repeated until they are at least `size` long (none stay none):
+// a file large enough to cross a read window from a small input.
+std::string repeated_past(std::string_view bytes, size_t size);
+
 // How the children behave in this run: the stand-in ndisasm prints
 // `ndisasm_output`; both it and the stand-in lpr end with `child_status`.
 struct child_setup {
@@ -72,8 +76,9 @@ struct run_setup {
 // bits 0-2 choose the file-name words from the harness's table, bits 3-4
 // the keyboard (none, a key at every test, now and then, none), bit 5 makes
 // every write to the console fail, bit 6 makes the children end with
-// status 1 (lpr without reading a byte), bit 7 puts a file where the
-// default report name points, so that the report cannot be created.
+// status 1 (lpr without reading a byte), bit 7 (where a harness does not
+// give it a use of its own) puts a file where the default report name
+// points, so that the report cannot be created.
 run_setup report_setup(uint8_t control);
 inline size_t name_choice(uint8_t control, size_t table_size) { return (control & 7u) % table_size; }
 inline bool report_exists(uint8_t control) { return (control & 0x80u) != 0; }

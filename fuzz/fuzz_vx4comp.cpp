@@ -2,7 +2,8 @@
 //
 // Input (see fuzz_harness.h): the control byte, then the option words, one
 // a line, then SEP and the first file, then SEP and the second file.
-// Control bits 0-2 choose the two names and where the files are put.
+// Control bits 0-2 choose the two names and where the files are put; bit 7
+// repeats both files' bytes past the first 256 KiB read block.
 #include <cstdint>
 #include <iterator>
 
@@ -35,9 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     setup.args = {"vx4comp", name.word1, name.word2};
     for (std::string& word : fuzz::option_words(input.parts[0]))
         setup.args.push_back(std::move(word));
-    setup.files = {{name.file1, input.parts[1]}, {name.file2, input.parts[2]}};
-    if (fuzz::report_exists(input.control))
-        setup.files.emplace_back("ONE.CMP", "");
+    const size_t file_size = (input.control & 0x80u) != 0 ? 300000 : 0;
+    setup.files = {{name.file1, fuzz::repeated_past(input.parts[1], file_size)},
+                   {name.file2, fuzz::repeated_past(input.parts[2], file_size)}};
     fuzz::run_in_scratch(vx4comp::run, setup);
     return 0;
 }

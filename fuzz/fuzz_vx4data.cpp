@@ -4,7 +4,8 @@
 // Input (see fuzz_harness.h): the control byte, then the option words, one
 // a line, then SEP and the command file, then SEP and the bytes of the
 // program file.  Control bits 0-2 choose the program's name, where the
-// file is put and the command file's name (or none).
+// file is put and the command file's name (or none); bit 7 repeats the
+// file's bytes past the first 16,383-byte read window.
 #include <cstdint>
 #include <iterator>
 
@@ -36,11 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     setup.args = {"vx4data", name.word};
     for (std::string& word : fuzz::option_words(input.parts[0]))
         setup.args.push_back(std::move(word));
-    setup.files = {{name.file, input.parts[2]}};
+    const bool large = (input.control & 0x80u) != 0;
+    setup.files = {{name.file, large ? fuzz::repeated_past(input.parts[2], 40000) : input.parts[2]}};
     if (*name.argfile)
         setup.files.emplace_back(name.argfile, fuzz::safe_names(input.parts[1]));
-    if (fuzz::report_exists(input.control))
-        setup.files.emplace_back("PROG.DAT", "");
     fuzz::run_in_scratch(vx4data::run, setup);
     return 0;
 }
