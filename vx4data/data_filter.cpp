@@ -9,7 +9,7 @@ bool listing_walk::filter_probe()
 {
     // A text cut at 48 characters, or one that ended in '$', goes on
     // without the eight-character test.
-    if (text_len_ == 48 || last_char_ == '$')
+    if (text_len_ == max_text || last_char_ == '$')
         return true;
 
     // Look-ahead: every position up to the next letter is tried for a run

@@ -2,6 +2,7 @@
 #include "listing_walk.h"
 
 #include <charconv>
+#include <cstring>
 #include <string_view>
 
 #include "frame/line_writer.h"
@@ -106,6 +107,12 @@ void listing_walk::text_path()
     text_len_ = 0;
     item_count_ = 0;
     item_start_ = cur_pos_;
+    if (mode() != listing_mode::all_bytes) {
+        if (const uint8_t* b = window_span(max_text + 1u)) {
+            text_path_in_window(b);
+            return;
+        }
+    }
     int byte = read_byte();
     last_char_ = byte;
     if (at_end_)
@@ -121,7 +128,7 @@ void listing_walk::text_path()
             }
             byte = read_byte();
             last_char_ = byte;
-            if (++text_len_ == 48)
+            if (++text_len_ == max_text)
                 break;
         }
         if (text_len_ > 0) {
@@ -131,7 +138,7 @@ void listing_walk::text_path()
             emit_item();
             if (at_end_ || own_dollar)
                 return;
-            if (text_len_ == 48) {
+            if (text_len_ == max_text) {
                 // The 49th byte, already read, begins the next turn, even
                 // when it is a '$' (which then starts a text of its own).
                 --cur_pos_;
@@ -142,6 +149,47 @@ void listing_walk::text_path()
             item_start_ = cur_pos_ - 1;
         }
     }
+    item_count_ = 1;
+    if (extraction_.data_filter)
+        return;  // the filter lists no lone bytes
+    byte_or_word(byte);
+}
+
+// The same, all the bytes it may look at lying in the window from `b` on.
+// It leaves the walk as the reading byte by byte above does.
+void listing_walk::text_path_in_window(const uint8_t* b)
+{
+    constexpr uint32_t longest = max_text;
+    uint32_t length = 0;
+    bool own_dollar = false;
+    while (length < longest && plain_char(b[length])) {
+        if (b[length++] == '$') {
+            own_dollar = true;
+            break;
+        }
+    }
+    // The byte after the text is read too, unless the text ended in '$'.
+    const uint32_t read = own_dollar ? length : length + 1;
+    cur_pos_ += read;
+    const int byte = b[read - 1];
+    last_char_ = byte;
+    if (length > 0) {
+        std::memcpy(quoted_.data(), b, longest);
+        text_len_ = static_cast<int>(length);
+        quoted_size_ = length;
+        operand_form_ = operand_form::quoted;
+        item_count_ = 0;
+        emit_item();
+        if (own_dollar)
+            return;
+        if (length == longest) {
+            --cur_pos_;  // the 49th byte begins the next turn
+            return;
+        }
+        text_len_ = 0;
+        item_start_ = cur_pos_ - 1;
+    }
+    item_bytes_[0] = static_cast<uint8_t>(byte);
     item_count_ = 1;
     if (extraction_.data_filter)
         return;  // the filter lists no lone bytes

@@ -55,7 +55,10 @@ private:
 
     void run_stretches();
     void item_turn();
+    // A text holds at most this many characters.
+    static constexpr int max_text = 48;
     void text_path();
+    void text_path_in_window(const uint8_t* b);
     void byte_or_word(int byte);
     // The `count` bytes from cur_pos when they lie before the stop and in
     // the window: the probes look at them there first.
@@ -128,7 +131,7 @@ private:
     //  - dup:    "%-3i DUP(...)" of `dup_count_` and the run's byte
     //            `number_`, inside as "\"%c\"" or as the byte's number.
     enum class operand_form { quoted, number, offset, dup } operand_form_ = operand_form::number;
-    std::array<char, 48> quoted_{};
+    std::array<char, static_cast<size_t>(max_text)> quoted_{};
     size_t quoted_size_ = 0;
     uint32_t number_ = 0;
     int number_digits_ = 0;
