@@ -17,6 +17,9 @@ listing_walk::listing_walk(frame::tool_context& ctx, extraction& job)
       batch_(new char[batch_capacity]),
       batching_(!(ctx.on_console() && ctx.io.keys))
 {
+    char text[line_builder::capacity];
+    plain_heads_ = line_builder(text, stops_).pad(8).text("DB").pad(6).to_piece(plain_db_) &&
+                   line_builder(text, stops_).pad(8).text("DW").pad(6).to_piece(plain_dw_);
 }
 
 void list_region(frame::tool_context& ctx, extraction& job)
@@ -26,9 +29,9 @@ void list_region(frame::tool_context& ctx, extraction& job)
     walk.flush_lines();
 }
 
-void listing_walk::end_line(const line_builder& line)
+void listing_walk::end_line(size_t size)
 {
-    batch_size_ += line.size();
+    batch_size_ += size;
     batch_[batch_size_++] = '\n';
     // The next line must find room for the longest line and its end.
     if (!batching_ || batch_capacity - batch_size_ <= line_builder::capacity)
@@ -347,10 +350,12 @@ void listing_walk::put_head(line_builder& line)
         const label_kind named = line_label_->kind == label_kind::offset ? label_kind::word : line_label_->kind;
         line.character(static_cast<char>(named)).hex(line_label_->address, 5).pad(2);
         line_label_.reset();
+        line.text(item_is_word_ ? "DW" : "DB").pad(6);
+    } else if (plain_heads_) {
+        line.start_with(item_is_word_ ? plain_dw_ : plain_db_);
     } else {
-        line.pad(8);
+        line.pad(8).text(item_is_word_ ? "DW" : "DB").pad(6);
     }
-    line.text(item_is_word_ ? "DW" : "DB").pad(6);
     const uint32_t operand_column = line.column();
     put_operand(line);
     if (text_len_ <= 22)
@@ -400,8 +405,10 @@ void listing_walk::put_comment(line_builder& line)
     if (item_count_ == 1 || item_count_ == 2) {
         line.pad(spaces);
         spaces = 0;
-        for (uint32_t i = 0; i < item_count_; ++i)
-            line.hex(item_bytes_[i], 2);
+        if (item_count_ == 1)
+            line.hex(item_bytes_[0], 2);
+        else
+            line.hex(256 * uint32_t{item_bytes_[0]} + item_bytes_[1], 4);
     }
     if (item_is_word_) {
         spaces += 16;
@@ -435,19 +442,19 @@ void listing_walk::emit_item()
         line_builder line = begin_line();
         put_head(line);
         put_comment(line);
-        end_line(line);
+        end_line(line.size());
         return;
     }
     last_end_ = cur_pos_;
     write_empty_line();
     line_builder head = begin_line();
     put_head(head);
-    end_line(head);
+    end_line(head.size());
     write_empty_line();
     line_builder comment = begin_line();
     comment.pad_to(40);
     put_comment(comment);
-    end_line(comment);
+    end_line(comment.size());
 }
 
 }  // namespace vx4data

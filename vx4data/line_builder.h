@@ -57,6 +57,15 @@ private:
     std::array<std::array<char, table_run>, table_columns> runs_{};
 };
 
+// A piece of a line made once by a builder of its own from column 0 on:
+// its text and the columns it spans.
+struct line_piece {
+    static constexpr size_t most = 16;
+    std::array<char, most> text{};
+    size_t size = 0;
+    uint32_t columns = 0;
+};
+
 // The caller adds the line's fields left to right.  Every run of spaces
 // must come in one call of pad_to or pad, between characters that are
 // not spaces (or the line's ends), and outside double quotes; the texts
@@ -108,6 +117,24 @@ public:
         return advance(n, n);
     }
 
+    // A piece made before, at the line's start (which is where it was made).
+    line_builder& start_with(const line_piece& piece)
+    {
+        std::memcpy(out_, piece.text.data(), line_piece::most);
+        return advance(piece.size, piece.columns);
+    }
+
+    // The line so far as a piece, when it fits in one.
+    bool to_piece(line_piece& piece) const
+    {
+        if (size() > line_piece::most)
+            return false;
+        std::memcpy(piece.text.data(), begin_, size());
+        piece.size = size();
+        piece.columns = col_;
+        return true;
+    }
+
     // '"', the text (its spaces stay as they are), '"'.
     line_builder& quoted(const char* s, size_t count)
     {
@@ -126,8 +153,10 @@ public:
         const uint32_t col = col_;
         if (column <= col)
             return *this;
-        if (col >= tab_stops::table_columns || column - col > tab_stops::table_run)
-            return long_pad_to(column);
+        if (col >= tab_stops::table_columns || column - col > tab_stops::table_run) {
+            const size_t chars = static_cast<size_t>(long_run(out_, col, column, stops_) - out_);
+            return advance(chars, column - col);
+        }
         // The run's text up to its last stop, then the spaces after it, each
         // written in one block.
         const uint32_t stops = stops_.table_up_to(column) - stops_.table_up_to(col);
@@ -154,21 +183,18 @@ private:
     static constexpr char blanks[] = "                                ";  // table_run spaces
     static_assert(sizeof blanks - 1 == tab_stops::table_run);
 
-    // pad_to for runs the tables do not cover, character by character.
-    line_builder& long_pad_to(uint32_t column)
+    // The run of pad_to that the tables do not cover, character by
+    // character, at `out`; the position after it.  Out of line, and given
+    // no builder, so that the builder's fields can stay in registers.
+    [[gnu::noinline]] static char* long_run(char* out, uint32_t col, uint32_t column, const tab_stops& stops)
     {
-        const uint32_t col = col_;
-        const uint32_t tab = stops_.spacing();
-        const uint32_t stops = stops_.up_to(column) - stops_.up_to(col);
-        char* out = out_;
-        if (stops == 0 || tab == 1) {
-            out = std::fill_n(out, column - col, ' ');
-        } else {
-            *out++ = tab - stops_.past(col) > 1 ? '\t' : ' ';
-            out = std::fill_n(out, stops - 1, '\t');
-            out = std::fill_n(out, stops_.past(column), ' ');
-        }
-        return advance(static_cast<size_t>(out - out_), column - col);
+        const uint32_t tab = stops.spacing();
+        const uint32_t count = stops.up_to(column) - stops.up_to(col);
+        if (count == 0 || tab == 1)
+            return std::fill_n(out, column - col, ' ');
+        *out++ = tab - stops.past(col) > 1 ? '\t' : ' ';
+        out = std::fill_n(out, count - 1, '\t');
+        return std::fill_n(out, stops.past(column), ' ');
     }
 
     line_builder& advance(size_t chars, size_t columns)

@@ -107,8 +107,10 @@ private:
     [[gnu::always_inline]] inline void put_comment(line_builder& line);
     void gap_line();
     line_builder begin_line() { return line_builder(batch_.get() + batch_size_, stops_); }
-    void end_line(const line_builder& line);
-    void write_empty_line() { end_line(begin_line()); }
+    // Ends the line of `size` characters built at begin_line.  It takes the
+    // size, not the builder, whose fields can then stay in registers.
+    void end_line(size_t size);
+    void write_empty_line() { end_line(0); }
 
     frame::tool_context& ctx_;
     extraction& extraction_;
@@ -171,6 +173,11 @@ private:
     // pause them after any line.
     static constexpr size_t batch_capacity = 64 * 1024;
     tab_stops stops_;
+    // The start of a line without a label, "%-8s%-8s" of "" and DB or DW,
+    // the same on every such line, made once (when it fits in a piece).
+    line_piece plain_db_;
+    line_piece plain_dw_;
+    bool plain_heads_ = false;
     std::unique_ptr<char[]> batch_;
     size_t batch_size_ = 0;
     bool batching_;
