@@ -100,6 +100,7 @@ private:
     bool find_dup_run();
     bool find_word_table();
     bool filter_probe();  // true: the text path runs from cur_pos
+    bool pass_over_pairs();
     void emit_item();
     // Inlined, so that the builder's position stays in registers.
     [[gnu::always_inline]] inline void put_head(line_builder& line);
