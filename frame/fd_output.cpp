@@ -131,9 +131,15 @@ create_result create_new_file(const std::string& path, std::unique_ptr<report_si
 
 bool append_to_file(const std::string& path, std::unique_ptr<report_sink>& sink)
 {
-    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    // Opened without waiting, so that a FIFO nobody reads is refused rather
+    // than holding the run for ever; writes then wait as they should.
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd < 0)
         return false;
+    if (fcntl(fd, F_SETFL, O_APPEND) != 0) {
+        ::close(fd);
+        return false;
+    }
     sink = std::make_unique<file_sink>(fd);
     return true;
 }

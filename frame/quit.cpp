@@ -3,10 +3,10 @@
 // flushed, the report closed and the run ended.
 #include "quit.h"
 
+#include <charconv>
 #include <string>
 
 #include "quit_messages.h"
-#include "text_format.h"
 
 namespace frame {
 namespace {
@@ -17,6 +17,26 @@ struct shown {
     std::string_view name;
     int number = 0;
 };
+
+// The message with its conversion ("%s" or "%d") replaced by `shown`, as
+// printf would write it, and "%%" as one percent sign; the table's texts are
+// never handed to printf as formats.
+std::string fill_message(const char* format, std::string_view shown)
+{
+    std::string text;
+    for (const char* p = format; *p != '\0'; ++p) {
+        if (p[0] == '%' && (p[1] == 's' || p[1] == 'd')) {
+            text += shown;
+            ++p;
+        } else if (p[0] == '%' && p[1] == '%') {
+            text += '%';
+            ++p;
+        } else {
+            text += *p;
+        }
+    }
+    return text;
+}
 
 [[noreturn]] void quit_showing(tool_context& ctx, int16_t code, shown arg)
 {
@@ -39,12 +59,16 @@ struct shown {
         case output_exists:
         case write_failed:
         case name_too_long:
-            text = format(message->format, std::string(arg.name).c_str());
+            // "%s" ends at a zero byte.
+            text = fill_message(message->format, arg.name.substr(0, arg.name.find('\0')));
             break;
         case bad_argument:
-        case bad_command_file_line:
-            text = format(message->format, arg.number);
+        case bad_command_file_line: {
+            char digits[16];  // "%d" of an int
+            const auto end = std::to_chars(digits, digits + sizeof digits, arg.number).ptr;
+            text = fill_message(message->format, std::string_view(digits, static_cast<size_t>(end - digits)));
             break;
+        }
         default:
             text = message->format;
             break;

@@ -10,6 +10,7 @@
 #include "comp_messages.h"
 #include "comparison.h"
 #include "frame/file_names.h"
+#include "frame/line_text.h"
 #include "frame/line_writer.h"
 #include "frame/mz_header.h"
 #include "frame/name_buffers.h"
@@ -17,11 +18,8 @@
 #include "frame/quit.h"
 #include "frame/report_output.h"
 #include "frame/run_tool.h"
-#include "frame/text_format.h"
 
 namespace vx4comp {
-
-using frame::format;
 
 const frame::tool_variant comp_variant{
     .title_lines = "VX4COMP Ver 1.0 - Intelligent File Comparison\n",
@@ -211,11 +209,14 @@ void compare(frame::tool_context& ctx, const frame::tool_args& args)
 
     cmp_file file1, file2;
     open_input(ctx, file1, name1);
-    frame::put_line(ctx, format("\nFile1: %s", name1.c_str()));
+    frame::line_text line;
+    // "\nFile1: %s"
+    frame::put_line(ctx, line.start().text("\nFile1: ").text(name1.c_str()));
     if (!has_name2)
         frame::quit(ctx, frame::no_input, "(None)");
     open_input(ctx, file2, name2);
-    frame::put_line(ctx, format("File2: %s\n", name2.c_str()));
+    // "File2: %s\n"
+    frame::put_line(ctx, line.start().text("File2: ").text(name2.c_str()).text("\n"));
 
     cmp_file* files[2] = {&file1, &file2};
     uint32_t hdr_size[2] = {0, 0};  // bytes at the front that are not compared

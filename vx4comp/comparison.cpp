@@ -7,12 +7,10 @@
 #include <cstring>
 #include <string>
 
+#include "frame/line_text.h"
 #include "frame/line_writer.h"
-#include "frame/text_format.h"
 
 namespace vx4comp {
-
-using frame::format;
 
 bool head_matches(const uint8_t* head, int head_read, const uint8_t* place)
 {
@@ -57,7 +55,8 @@ public:
     void run();
 
 private:
-    std::string address(uint32_t pos) const { return format("%5Xh", pos + code_origin_); }
+    // The address of a file position in the memory image, as "%5Xh" shows it.
+    uint32_t address(uint32_t pos) const { return pos + code_origin_; }
     static char printable(uint8_t c) { return c >= 0x20 && c <= 0x7E ? static_cast<char>(c) : ' '; }
 
     uint32_t pass_equal_pairs();
@@ -73,6 +72,7 @@ private:
     int diff_run_ = 0;
     int last_diff_ = 0;
     bool heading_due_ = true;
+    frame::line_text line_;  // the row being built
 };
 
 // Equal pairs write nothing and only end a run of differences; where both
@@ -100,8 +100,12 @@ void comparison::difference(uint32_t at1, uint8_t b1, uint32_t at2, uint8_t b2)
     // A difference of the size already listed (an address shifted by the
     // same amount throughout) is listed once.
     if (diff != last_diff_) {
-        frame::put_line(ctx_, format("%s    %c   %02Xh    %02Xh    %c   %s    %-3i    %02Xh", address(at1).c_str(),
-                     printable(b1), b1, b2, printable(b2), address(at2).c_str(), diff, diff));
+        const auto size = static_cast<unsigned>(diff);
+        // "%5Xh    %c   %02Xh    %02Xh    %c   %5Xh    %-3i    %02Xh"
+        frame::put_line(ctx_, line_.start().hex_right(address(at1), 5).text("h    ").chr(printable(b1))
+                                  .text("   ").hex(b1, 2).text("h    ").hex(b2, 2).text("h    ")
+                                  .chr(printable(b2)).text("   ").hex_right(address(at2), 5).text("h    ")
+                                  .dec_left(size, 3).text("    ").hex(size, 2).text("h"));
         last_diff_ = diff;
     }
 }
@@ -185,10 +189,13 @@ bool comparison::skip(cmp_file& f, int count, bool is_file1)
         const uint8_t b = next_byte(f);
         if (f.at_end)
             return false;
-        if (is_file1)
-            frame::put_line(ctx_, format("%s    %c   %02Xh", address(at).c_str(), printable(b), b));
-        else
-            frame::put_line(ctx_, format("                     %02Xh    %c   %s", b, printable(b), address(at).c_str()));
+        line_.start();
+        if (is_file1)  // "%5Xh    %c   %02Xh"
+            line_.hex_right(address(at), 5).text("h    ").chr(printable(b)).text("   ").hex(b, 2).text("h");
+        else  // "                     %02Xh    %c   %5Xh"
+            line_.text("                     ").hex(b, 2).text("h    ").chr(printable(b)).text("   ")
+                .hex_right(address(at), 5).text("h");
+        frame::put_line(ctx_, line_);
     }
     frame::put_line(ctx_, "");
     return true;

@@ -2,18 +2,16 @@
 #include "header_report.h"
 
 #include "frame/file_names.h"
+#include "frame/line_text.h"
 #include "frame/line_writer.h"
 #include "frame/name_buffers.h"
 #include "frame/option_values.h"
 #include "frame/quit.h"
 #include "frame/report_output.h"
 #include "frame/run_tool.h"
-#include "frame/text_format.h"
 #include "hdr_messages.h"
 
 namespace vx4hdr {
-
-using frame::format;
 
 const frame::tool_variant hdr_variant{
     .title_lines = "",
@@ -92,30 +90,41 @@ void open_input(frame::tool_context& ctx, frame::file_reader& file, const std::s
         frame::quit(ctx, frame::no_input, name);
 }
 
+// The header's lines, each as its format in the comment above it shows.
 void write_header_report(frame::tool_context& ctx, const std::string& program_name, const mz_header& h,
                          uint32_t file_size, uint32_t header_size)
 {
     const int32_t program_size = static_cast<int32_t>(file_size - header_size);
     const uint32_t start_address = static_cast<uint32_t>(linear_address(h.init_cs, h.init_ip));
+    frame::line_text line;
 
     if (!ctx.on_console())
         frame::put_line(ctx, "VX486 (TM) - EXE File Header");
     frame::put_line(ctx, "\n");
-    frame::put_line(ctx, format("Program                     = %s\n", program_name.c_str()));
+    // "Program                     = %s\n"
+    frame::put_line(ctx, line.start().text("Program                     = ").text(program_name.c_str()).text("\n"));
     if (h.reloc_count == 0 && h.init_cs != 0)
         frame::put_line(ctx, "***  WARNING:  File is Packed  ***\n\n");
-    frame::put_line(ctx, format("File size                   = %Xh - %dd\n", file_size,
-                     static_cast<int32_t>(file_size)));
-    frame::put_line(ctx, format("Program size                = %Xh - %dd\n",
-                     static_cast<uint32_t>(program_size), program_size));
-    frame::put_line(ctx, format("Size of header              = %04Xh\n", header_size));
-    frame::put_line(ctx, format("Overlay Number              = %u\n", h.overlay_number));
-    frame::put_line(ctx, format("Checksum                    = %04Xh\n", h.checksum));
+    // "File size                   = %Xh - %dd\n"
+    frame::put_line(ctx, line.start().text("File size                   = ").hex(file_size, 1).text("h - ")
+                             .dec_signed(static_cast<int32_t>(file_size)).text("d\n"));
+    // "Program size                = %Xh - %dd\n"
+    frame::put_line(ctx, line.start().text("Program size                = ").hex(static_cast<uint32_t>(program_size), 1)
+                             .text("h - ").dec_signed(program_size).text("d\n"));
+    // "Size of header              = %04Xh\n"
+    frame::put_line(ctx, line.start().text("Size of header              = ").hex(header_size, 4).text("h\n"));
+    // "Overlay Number              = %u\n"
+    frame::put_line(ctx, line.start().text("Overlay Number              = ").dec(h.overlay_number).text("\n"));
+    // "Checksum                    = %04Xh\n"
+    frame::put_line(ctx, line.start().text("Checksum                    = ").hex(h.checksum, 4).text("h\n"));
     frame::put_line(ctx, "\n");
-    frame::put_line(ctx, format("Code Segment                = %04Xh\n", h.init_cs));
-    frame::put_line(ctx, format("Instruction Pointer         = %04Xh\n", h.init_ip));
-    frame::put_line(ctx, format("CS:IP - Start               = %04X:%04X - %05Xh\n", h.init_cs, h.init_ip,
-                     start_address));
+    // "Code Segment                = %04Xh\n"
+    frame::put_line(ctx, line.start().text("Code Segment                = ").hex(h.init_cs, 4).text("h\n"));
+    // "Instruction Pointer         = %04Xh\n"
+    frame::put_line(ctx, line.start().text("Instruction Pointer         = ").hex(h.init_ip, 4).text("h\n"));
+    // "CS:IP - Start               = %04X:%04X - %05Xh\n"
+    frame::put_line(ctx, line.start().text("CS:IP - Start               = ").hex(h.init_cs, 4).text(":")
+                             .hex(h.init_ip, 4).text(" - ").hex(start_address, 5).text("h\n"));
 }
 
 void write_stack_and_relocs(frame::tool_context& ctx, const mz_header& h, uint32_t file_size,
@@ -123,17 +132,25 @@ void write_stack_and_relocs(frame::tool_context& ctx, const mz_header& h, uint32
 {
     const uint32_t program_size = file_size - header_size;
     const uint32_t stack_base = static_cast<uint32_t>(linear_address(h.init_ss, 0));
+    frame::line_text line;
     frame::put_line(ctx, "\n");
-    frame::put_line(ctx, format("Stack Segment               = %04Xh\n", h.init_ss));
-    frame::put_line(ctx, format("Stack Offset (and size)     = %04Xh - %ud\n", h.init_sp, h.init_sp));
-    frame::put_line(ctx, format("SS:SP - Stack               = %04X:%04X - %05Xh to %05Xh\n", h.init_ss,
-                     h.init_sp, stack_base, stack_base + h.init_sp));
+    // "Stack Segment               = %04Xh\n"
+    frame::put_line(ctx, line.start().text("Stack Segment               = ").hex(h.init_ss, 4).text("h\n"));
+    // "Stack Offset (and size)     = %04Xh - %ud\n"
+    frame::put_line(ctx, line.start().text("Stack Offset (and size)     = ").hex(h.init_sp, 4).text("h - ")
+                             .dec(h.init_sp).text("d\n"));
+    // "SS:SP - Stack               = %04X:%04X - %05Xh to %05Xh\n"
+    frame::put_line(ctx, line.start().text("SS:SP - Stack               = ").hex(h.init_ss, 4).text(":")
+                             .hex(h.init_sp, 4).text(" - ").hex(stack_base, 5).text("h to ")
+                             .hex(stack_base + h.init_sp, 5).text("h\n"));
     // The stack segment begins before the end of the stored image.
     if (program_size > stack_base)
         frame::put_line(ctx, "***  WARNING:  Stack is Inside Program  ***\n");
     frame::put_line(ctx, "\n");
-    frame::put_line(ctx, format("Number of relocation items  = %u\n", h.reloc_count));
-    frame::put_line(ctx, format("First Relocation Address    = %04Xh\n", h.reloc_table_offset));
+    // "Number of relocation items  = %u\n"
+    frame::put_line(ctx, line.start().text("Number of relocation items  = ").dec(h.reloc_count).text("\n"));
+    // "First Relocation Address    = %04Xh\n"
+    frame::put_line(ctx, line.start().text("First Relocation Address    = ").hex(h.reloc_table_offset, 4).text("h\n"));
 }
 
 void report(frame::tool_context& ctx, const frame::tool_args& args)

@@ -93,7 +93,7 @@ void first_pass::end_instruction()
     records_ += 'S';
     append_hex(records_, address_, 1);
     records_ += '\t';
-    records_ += line_;
+    records_ += line_.view();
     records_ += '\n';
 }
 

@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "branch_targets.h"
+#include "frame/line_text.h"
 
 namespace vx4list {
 
@@ -56,7 +57,8 @@ private:
     std::string text_;
 
     // Reused buffers.
-    std::string mnemonic_, operands_, line_;
+    std::string mnemonic_, operands_;
+    frame::line_text line_;
 };
 
 }  // namespace vx4list

@@ -92,7 +92,7 @@ void listing_writer::write_statement(const branch_target_entry* target, uint64_t
     begin_statement(target);
     const std::string label = target ? label_name(target->address) : std::string();
     build_statement(line_, label, mnemonic, operands, address, bytes);
-    out_ += line_;
+    out_ += line_.view();
     out_ += '\n';
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "branch_targets.h"
+#include "frame/line_text.h"
 
 namespace vx4list {
 
@@ -48,7 +49,8 @@ private:
     bool run_is_text_ = false;  // part of the run went out as text already
 
     // Reused buffers.
-    std::string line_, operands_;
+    frame::line_text line_;
+    std::string operands_;
 };
 
 }  // namespace vx4list

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "frame/line_text.h"
+
 namespace vx4list {
 
 // The longest line written, without its line end: the cross-referencer
@@ -24,7 +26,7 @@ size_t label_length(uint64_t address);
 // A statement that would not fit max_line_length, with `label_room` more
 // characters for a label put in later, loses its bytes first and then the
 // end of its operands; the address comment always stays.
-void build_statement(std::string& line, std::string_view label, std::string_view mnemonic,
+void build_statement(frame::line_text& line, std::string_view label, std::string_view mnemonic,
                      std::string_view operands, uint64_t address, std::string_view bytes,
                      size_t label_room = 0);
 

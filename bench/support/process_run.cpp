@@ -35,6 +35,23 @@ std::vector<char*> pointers(std::vector<std::string>& words)
     return p;
 }
 
+// Starts `args` in a forked child with its output and error on /dev/null;
+// in the child only calls that are safe after a fork.
+bool fork_exec(std::vector<char*>& args, std::vector<char*>& envp, pid_t& pid)
+{
+    pid = fork();
+    if (pid < 0)
+        return false;
+    if (pid == 0) {
+        const int null_fd = open("/dev/null", O_WRONLY);
+        if (null_fd < 0 || dup2(null_fd, STDOUT_FILENO) < 0 || dup2(null_fd, STDERR_FILENO) < 0)
+            _exit(127);
+        execvpe(args[0], args.data(), envp.data());
+        _exit(127);
+    }
+    return true;
+}
+
 }  // namespace
 
 process_run run_process(const std::vector<std::string>& argv, const process_options& options)
@@ -57,7 +74,10 @@ process_run run_process(const std::vector<std::string>& argv, const process_opti
     process_run result;
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = -1;
-    if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data()) == 0) {
+    const bool started = options.watch_memory
+                             ? fork_exec(args, envp, pid)
+                             : posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data()) == 0;
+    if (started) {
         int status = 0;
         struct rusage usage {};
         pid_t done = 0;
@@ -72,6 +92,8 @@ process_run run_process(const std::vector<std::string>& argv, const process_opti
         if (done == pid) {
             result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
             result.max_rss_mb = static_cast<double>(usage.ru_maxrss) / 1024.0;
+            if (options.watch_memory)
+                result.peak_kb = std::max(result.peak_kb, usage.ru_maxrss);
         }
     }
     result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -11,9 +11,12 @@ namespace bench_support {
 struct process_options {
     std::filesystem::path dir;           // where it runs; empty: the current directory
     std::vector<std::string> extra_env;  // NAME=value words, before the inherited environment
-    // Samples the program's own peak resident size (VmHWM) while it runs.
-    // The rusage of a spawned child also counts the parent's pages from
-    // before the exec, so it cannot show how little the program takes.
+    // Measures the program's own peak resident size (peak_kb).  A child
+    // started by posix_spawn shares the parent's memory until its exec, and
+    // its rusage then reports the parent's peak, so this run forks instead:
+    // the child's rusage then counts no more of the parent than the pages
+    // the parent holds at that moment (keep no large buffer while running
+    // it).  VmHWM is also sampled while the program runs.
     bool watch_memory = false;
 };
 
@@ -21,7 +24,7 @@ struct process_run {
     double seconds = 0;     // from the start to the exit
     int status = -1;        // the exit status; -1 when it did not start or did not exit
     double max_rss_mb = 0;  // the peak resident size that rusage reports
-    long peak_kb = 0;       // VmHWM while it ran, with watch_memory
+    long peak_kb = 0;       // with watch_memory: the peak of the sampled VmHWM and the forked child's rusage
     bool ok() const { return status == 0; }
 };
 

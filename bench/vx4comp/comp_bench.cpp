@@ -1,11 +1,15 @@
 // Speed of the comparison.  Identical 256 MiB files: vx4comp against the
 // floor of any comparison (a loop that reads both files in 1 MiB blocks and
 // memcmp's them) and against cmp on the same pair, timed in turn in one run
-// (counters: the mean times, floor_ratio = the median over the iterations
-// of vx4comp time / floor time, at most 1.2 is the goal, and cmp_ratio =
-// vx4comp time / cmp time likewise).  Files that resynchronise every 4 KiB:
-// the time per byte at 8 MiB and at 64 MiB (counter linear_ratio = large /
-// small, about 1 when the time is linear in the size).
+// (counters: the median times; floor_ratio = the median over the iterations
+// of vx4comp time / floor time, at most 1.2 is the goal, with its spread
+// floor_ratio_min and _max; cmp_ratio = vx4comp time / cmp time likewise).
+// Files that resynchronise every 4 KiB: the time per byte at 8 MiB and at
+// 64 MiB (counter linear_ratio = large / small, about 1 when the time is
+// linear in the size).  The scale run: identical pairs of 8, 64 and 512 MiB,
+// the time per byte of each (the median of three runs in this process) and
+// the built program's peak memory on each, which stays that of its two
+// read windows.
 // Run: build/bin/vx4comp_bench
 #include <benchmark/benchmark.h>
 
@@ -22,7 +26,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/paired_runs.h"
 #include "bench/support/process_run.h"
+#include "bench/support/scale_files.h"
 #include "comp_driver.h"
 
 namespace {
@@ -96,13 +102,6 @@ double time_cmp(const std::string& a, const std::string& b)
     return cmp.ok() ? cmp.seconds : -1;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t mid = values.size() / 2;
-    return values.size() % 2 != 0 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
-}
-
 // Reads up to `count` bytes into `into`; the count read, short only at the
 // end of the file or on an error.
 size_t read_full(int fd, char* into, size_t count)
@@ -146,10 +145,11 @@ void BM_IdenticalFilesAgainstFloorAndCmp(benchmark::State& state)
 {
     temp_dir dir;
     const std::string a = dir.file("A.BIN"), b = dir.file("B.BIN");
-    {
-        const std::string bytes = program_bytes(size_t{256} << 20, 0x9E3779B97F4A7C15u);
-        write_file(a, bytes);
-        write_file(b, bytes);
+    const std::string chunk = program_bytes(size_t{1} << 20, 0x9E3779B97F4A7C15u);
+    if (!bench_support::write_repeated(a, chunk, uint64_t{256} << 20) ||
+        !bench_support::write_repeated(b, chunk, uint64_t{256} << 20)) {
+        state.SkipWithError("cannot write the files");
+        return;
     }
     size_t report = 0;
     // All read the pair once first, so that all find it in the page cache.
@@ -157,8 +157,7 @@ void BM_IdenticalFilesAgainstFloorAndCmp(benchmark::State& state)
         state.SkipWithError("a comparison failed");
         return;
     }
-    double comp_total = 0, floor_total = 0, cmp_total = 0;
-    std::vector<double> floor_ratios, cmp_ratios;
+    bench_support::paired_runs against_floor, against_cmp;
     for (auto _ : state) {
         const double comp = time_vx4comp(a, b, report);
         const double base = time_floor(a, b);
@@ -167,19 +166,20 @@ void BM_IdenticalFilesAgainstFloorAndCmp(benchmark::State& state)
             state.SkipWithError("a comparison failed");
             return;
         }
-        comp_total += comp;
-        floor_total += base;
-        cmp_total += cmp;
-        floor_ratios.push_back(comp / base);
-        cmp_ratios.push_back(comp / cmp);
+        against_floor.add(comp, base);
+        against_cmp.add(comp, cmp);
         state.SetIterationTime(comp);
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["vx4comp_s"] = comp_total / n;
-    state.counters["floor_s"] = floor_total / n;
-    state.counters["floor_ratio"] = median(floor_ratios);
-    state.counters["cmp_s"] = cmp_total / n;
-    state.counters["cmp_ratio"] = median(cmp_ratios);
+    const bench_support::pair_summary f = against_floor.summary(), c = against_cmp.summary();
+    state.counters["vx4comp_s"] = f.program_s;
+    state.counters["floor_s"] = f.peer_s;
+    state.counters["floor_ratio"] = f.ratio;
+    state.counters["floor_ratio_min"] = f.ratio_min;
+    state.counters["floor_ratio_max"] = f.ratio_max;
+    state.counters["cmp_s"] = c.peer_s;
+    state.counters["cmp_ratio"] = c.ratio;
+    state.counters["cmp_ratio_min"] = c.ratio_min;
+    state.counters["cmp_ratio_max"] = c.ratio_max;
     state.counters["report_bytes"] = static_cast<double>(report);
 }
 
@@ -229,5 +229,51 @@ void BM_ResynchronisingIsLinear(benchmark::State& state)
 }
 
 BENCHMARK(BM_ResynchronisingIsLinear)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The scale run: one pair of identical files of each size in turn, deleted
+// before the next is written.
+void BM_ScaleIdenticalFiles(benchmark::State& state)
+{
+    temp_dir dir;
+    const std::string a = dir.file("S1.BIN"), b = dir.file("S2.BIN");
+    const std::string chunk = program_bytes(size_t{1} << 20, 0xA0761D6478BD642Fu);
+    for (auto _ : state) {
+        double total = 0;
+        for (const uint64_t size : bench_support::scale_sizes) {
+            if (!bench_support::write_repeated(a, chunk, size) || !bench_support::write_repeated(b, chunk, size)) {
+                state.SkipWithError("cannot write the files");
+                return;
+            }
+            size_t report = 0;
+            std::vector<double> times;
+            for (int run = 0; run < 4; ++run) {  // the first puts the pair in the page cache
+                const double t = time_vx4comp(a, b, report);
+                if (t < 0) {
+                    state.SkipWithError("a comparison failed");
+                    return;
+                }
+                if (run > 0)
+                    times.push_back(t);
+            }
+            bench_support::process_options watched;
+            watched.watch_memory = true;
+            const bench_support::process_run program = bench_support::run_process({VX4COMP_PROGRAM, a, b}, watched);
+            if (!program.ok()) {
+                state.SkipWithError("vx4comp failed");
+                return;
+            }
+            const double t = bench_support::median(times);
+            total += t;
+            const std::string mib = std::to_string(size >> 20) + "MiB";
+            state.counters["ns_per_byte_" + mib] = t / static_cast<double>(size) * 1e9;
+            state.counters["peak_kb_" + mib] = static_cast<double>(program.peak_kb);
+            fs::remove(a);
+            fs::remove(b);
+        }
+        state.SetIterationTime(total);
+    }
+}
+
+BENCHMARK(BM_ScaleIdenticalFiles)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -6,6 +6,14 @@
 //   ratio_to_sort   the median of the pairs' ratios, vx4hdr over sort (the
 //                   goal: at most 1); ratio_min and ratio_max their spread
 //   hdr_peak_kb     vx4hdr's peak resident size, from a run of its own
+// The scale run: vx4hdr reads the header, the relocation table and, for
+// the contents and the segment tests, at most the first 1 MiB + 64 KiB of
+// the load image, so what grows with the input is the relocation count.
+// Tables of 1023, 8191 and 65535 items: the median time of each
+// (hdr_s_<n>), the time per item over that of a run that lists none, -X
+// (us_per_item_<n>), and the peak memory (peak_kb_<n>).  Then the largest table in files of 8, 64 and
+// 512 MiB (the rest of the image a hole in the file): the time and the peak
+// memory stay those of the table (hdr_s_<size>, peak_kb_<size>).
 // Run: build/bin/vx4hdr_bench
 #include <benchmark/benchmark.h>
 
@@ -16,7 +24,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/paired_runs.h"
 #include "bench/support/process_run.h"
+#include "bench/support/scale_files.h"
 
 namespace {
 
@@ -30,9 +40,8 @@ void put16(std::string& s, size_t at, uint16_t w)
 
 // Item i is (segment i):0000 in reverse file order; the image holds, at
 // each item's place, the word 1 so that the contents add one more segment.
-std::string largest_table()
+std::string relocation_table(uint32_t items)
 {
-    const uint32_t items = 0xFFFF;
     const uint32_t header_paras = (0x1C + items * 4 + 15) / 16;
     const uint32_t header_size = header_paras * 16;
     std::string file(header_size + items * 16 + 16, '\0');
@@ -49,11 +58,10 @@ std::string largest_table()
     return file;
 }
 
-double median(std::vector<double> v)
+void write_file(const fs::path& path, const std::string& bytes)
 {
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    std::ofstream f(path, std::ios::binary);
+    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 void BM_LargestRelocationListingAgainstSort(benchmark::State& state)
@@ -61,11 +69,7 @@ void BM_LargestRelocationListingAgainstSort(benchmark::State& state)
     const fs::path dir = fs::temp_directory_path() / "vx4hdr_bench";
     fs::remove_all(dir);
     fs::create_directories(dir);
-    {
-        std::ofstream f(dir / "BIG.EXE", std::ios::binary);
-        const std::string bytes = largest_table();
-        f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    }
+    write_file(dir / "BIG.EXE", relocation_table(0xFFFF));
     bench_support::process_options in_dir;
     in_dir.dir = dir;
     bench_support::process_options c_locale = in_dir;
@@ -84,7 +88,7 @@ void BM_LargestRelocationListingAgainstSort(benchmark::State& state)
     const std::vector<std::string> hdr_argv{VX4HDR_PROGRAM, "big"};
     bench_support::run_process(sort_argv, c_locale);
 
-    std::vector<double> hdr_times, sort_times, ratios;
+    bench_support::paired_runs pairs;
     for (auto _ : state) {
         const bench_support::process_run hdr = bench_support::run_process(hdr_argv, in_dir);
         const bench_support::process_run sorted = bench_support::run_process(sort_argv, c_locale);
@@ -93,16 +97,15 @@ void BM_LargestRelocationListingAgainstSort(benchmark::State& state)
             break;
         }
         state.SetIterationTime(hdr.seconds);
-        hdr_times.push_back(hdr.seconds);
-        sort_times.push_back(sorted.seconds);
-        ratios.push_back(hdr.seconds / sorted.seconds);
+        pairs.add(hdr.seconds, sorted.seconds);
     }
-    if (!ratios.empty()) {
-        state.counters["hdr_s"] = median(hdr_times);
-        state.counters["sort_s"] = median(sort_times);
-        state.counters["ratio_to_sort"] = median(ratios);
-        state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
-        state.counters["ratio_max"] = *std::max_element(ratios.begin(), ratios.end());
+    if (!pairs.empty()) {
+        const bench_support::pair_summary p = pairs.summary();
+        state.counters["hdr_s"] = p.program_s;
+        state.counters["sort_s"] = p.peer_s;
+        state.counters["ratio_to_sort"] = p.ratio;
+        state.counters["ratio_min"] = p.ratio_min;
+        state.counters["ratio_max"] = p.ratio_max;
     }
     state.counters["hdr_peak_kb"] = static_cast<double>(first.peak_kb);
     state.counters["report_bytes"] = static_cast<double>(fs::file_size(dir / "BIG.HDR"));
@@ -113,5 +116,78 @@ BENCHMARK(BM_LargestRelocationListingAgainstSort)
     ->UseManualTime()
     ->Iterations(21)
     ->Unit(benchmark::kMillisecond);
+
+// The median time of seven runs of vx4hdr on BIG.EXE in `dir` (after one
+// that puts the file in the page cache), and the peak memory of a run of
+// its own; the time is negative when a run failed.
+struct hdr_runs {
+    double seconds = -1;
+    long peak_kb = 0;
+};
+
+hdr_runs time_hdr(const fs::path& dir, const std::vector<std::string>& options = {})
+{
+    std::vector<std::string> argv{VX4HDR_PROGRAM, "big"};
+    argv.insert(argv.end(), options.begin(), options.end());
+    bench_support::process_options in_dir;
+    in_dir.dir = dir;
+    bench_support::process_options watched = in_dir;
+    watched.watch_memory = true;
+    hdr_runs r;
+    const bench_support::process_run first = bench_support::run_process(argv, watched);
+    if (!first.ok())
+        return r;
+    std::vector<double> times;
+    for (int i = 0; i < 7; ++i) {
+        const bench_support::process_run run = bench_support::run_process(argv, in_dir);
+        if (!run.ok())
+            return r;
+        times.push_back(run.seconds);
+    }
+    r.seconds = bench_support::median(times);
+    r.peak_kb = first.peak_kb;
+    return r;
+}
+
+void BM_ScaleRelocationsAndFileSize(benchmark::State& state)
+{
+    const fs::path dir = fs::temp_directory_path() / "vx4hdr_scale_bench";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (auto _ : state) {
+        double total = 0;
+        for (const uint32_t items : {1023u, 8191u, 65535u}) {
+            write_file(dir / "BIG.EXE", relocation_table(items));
+            const hdr_runs listed = time_hdr(dir);
+            const hdr_runs none = time_hdr(dir, {"-X"});
+            if (listed.seconds < 0 || none.seconds < 0) {
+                state.SkipWithError("vx4hdr failed");
+                return;
+            }
+            total += listed.seconds;
+            const std::string n = std::to_string(items);
+            state.counters["hdr_s_" + n] = listed.seconds;
+            state.counters["us_per_item_" + n] = (listed.seconds - none.seconds) / items * 1e6;
+            state.counters["peak_kb_" + n] = static_cast<double>(listed.peak_kb);
+        }
+        for (const uint64_t size : bench_support::scale_sizes) {
+            write_file(dir / "BIG.EXE", relocation_table(0xFFFF));
+            fs::resize_file(dir / "BIG.EXE", size);
+            const hdr_runs r = time_hdr(dir);
+            if (r.seconds < 0) {
+                state.SkipWithError("vx4hdr failed");
+                return;
+            }
+            total += r.seconds;
+            const std::string mib = std::to_string(size >> 20) + "MiB";
+            state.counters["hdr_s_" + mib] = r.seconds;
+            state.counters["peak_kb_" + mib] = static_cast<double>(r.peak_kb);
+        }
+        state.SetIterationTime(total);
+    }
+    fs::remove_all(dir);
+}
+
+BENCHMARK(BM_ScaleRelocationsAndFileSize)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,7 @@
 // line_text writes each field as its printf conversion would.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -20,6 +21,25 @@ TEST(LineText, FieldsMatchTheirPrintfConversions)
         const auto v = static_cast<unsigned long long>(c.value);
         std::snprintf(expected, sizeof expected, "[%0*llX|%*llu|%-*llu]", c.width, v, c.width, v, c.width, v);
         line.start().text("[").hex(c.value, c.width).text("|").dec(c.value, c.width).text("|").dec_left(c.value, c.width).text("]");
+        EXPECT_EQ(std::string(line.view()), expected) << c.value << " width " << c.width;
+    }
+}
+
+TEST(LineText, SpacedHexSignedDecimalAndCharacterMatchTheirPrintfConversions)
+{
+    struct field_case {
+        int64_t value;
+        int width;
+    } cases[] = {{0, 5}, {0x100, 5}, {0x12345, 5}, {0x123456, 5}, {-1, 0}, {-2147483647 - 1, 0},
+                 {INT64_MIN, 0}, {INT64_MAX, 3}, {-42, 6}, {9, 1}};
+    frame::line_text line;
+    for (const field_case& c : cases) {
+        char expected[80];
+        const auto u = static_cast<unsigned long long>(c.value);
+        const auto d = static_cast<long long>(c.value);
+        const char ch = static_cast<char>('A' + (u & 15));
+        std::snprintf(expected, sizeof expected, "[%*llX|%*lld|%c]", c.width, u, c.width, d, ch);
+        line.start().text("[").hex_right(u, c.width).text("|").dec_signed(c.value, c.width).text("|").chr(ch).text("]");
         EXPECT_EQ(std::string(line.view()), expected) << c.value << " width " << c.width;
     }
 }

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
+#include <string_view>
+#include <type_traits>
 
 #include "comp_messages.h"
 #include "data_messages.h"
@@ -130,6 +133,53 @@ TEST(Quit, CodesAToolNeverRaisesWriteOnlyThePrefix)
     quit_result r = quit_with("vx4xref", 7, true);
     EXPECT_EQ(r.err, "\n\nERROR: ");
     EXPECT_EQ(r.status, 1);
+}
+
+// quit fills in a message itself, knowing "%s", "%d" and "%%" only: every
+// message holds those alone, and the kind its code shows.
+TEST(Quit, EveryMessageHoldsOnlyTheConversionItsCodeShows)
+{
+    for (const char* tool : {"base", "vx4data", "vx4comp", "vx4xref", "vx4hdr"}) {
+        const frame::quit_messages& table =
+            std::string(tool) == "base" ? frame::base_messages : messages_of(tool);
+        for (size_t code = 0; code < table.size(); ++code) {
+            const char* text = table[code].format;
+            if (!text)
+                continue;
+            const bool shows_number = code == frame::bad_argument || code == frame::bad_command_file_line;
+            for (const char* p = text; *p != '\0'; ++p) {
+                if (*p != '%')
+                    continue;
+                ++p;
+                const bool known = *p == '%' || *p == (shows_number ? 'd' : 's');
+                EXPECT_TRUE(known) << tool << " code " << code << ": " << text;
+                if (*p == '\0')
+                    break;
+            }
+        }
+    }
+}
+
+TEST(Quit, APercentSignAndAZeroByteInAMessageReadAsPrintfWouldShowThem)
+{
+    const frame::quit_messages table =
+        frame::with_messages(frame::base_messages, {{frame::no_input, frame::to_stderr("100%% of %s\n")},
+                                                    {frame::bad_argument, frame::to_stderr("%d%%\n")}});
+    frame::tool_variant v{.error_prefix = frame::error_prefix, .messages = table};
+    auto message = [&](auto shown) {
+        std::istringstream in;
+        std::ostringstream out, err;
+        frame::tool_streams io{in, out, err, nullptr};
+        frame::tool_context ctx(v, io);
+        try {
+            frame::quit(ctx, std::is_same_v<decltype(shown), int> ? frame::bad_argument : frame::no_input, shown);
+        } catch (const frame::quit_signal&) {
+        }
+        return err.str();
+    };
+    using namespace std::string_view_literals;
+    EXPECT_EQ(message("A.EXE\0B"sv), "100% of A.EXE\n");
+    EXPECT_EQ(message(-32768), "\n\nERROR: -32768%\n");
 }
 
 }  // namespace

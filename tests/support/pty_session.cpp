@@ -216,13 +216,15 @@ bool pty_session::wait_for_stopped(bool stopped)
 int pty_session::wait_exit()
 {
     int status = 0;
-    for (int waited = 0;; waited += 10) {
+    // Only silence counts towards the limit: a program that writes a long
+    // report is still at work.
+    for (int silent = 0;;) {
         pid_t done = waitpid(pid_, &status, WNOHANG);
         if (done == pid_)
             break;
-        if (waited >= silence_limit_ms)
+        if (silent >= silence_limit_ms)
             return -1;
-        read_output(10);
+        silent = read_output(10) ? 0 : silent + 10;
     }
     pid_ = -1;
     while (read_output(0)) {

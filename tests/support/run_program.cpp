@@ -1,7 +1,9 @@
 // Spawns a built program in a scratch directory and collects what it leaves.
 #include "run_program.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -11,6 +13,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -75,17 +78,25 @@ program_run run_program(const std::string& program, const std::vector<std::strin
     if (!mkdtemp(templ))
         throw std::runtime_error("mkdtemp failed");
     const std::string dir = templ;
+    for (const std::string& name : entries.dirs)
+        fs::create_directories(fs::path(dir) / name);
+    for (const auto& [name, target] : entries.links)
+        fs::create_symlink(target, fs::path(dir) / name);
+    program_run run = run_program_in(dir, program, args, setup);
+    fs::remove_all(dir);
+    return run;
+}
+
+program_run run_program_in(const std::string& dir, const std::string& program,
+                           const std::vector<std::string>& args, const run_setup& setup,
+                           const run_limits& limits)
+{
     for (const auto& [name, bytes] : setup.files)
         write_file(fs::path(dir) / name, bytes);
     for (const std::string& name : setup.executables)
         fs::permissions(fs::path(dir) / name, fs::perms::owner_all | fs::perms::group_read |
                                                   fs::perms::group_exec | fs::perms::others_read |
                                                   fs::perms::others_exec);
-
-    for (const std::string& name : entries.dirs)
-        fs::create_directories(fs::path(dir) / name);
-    for (const auto& [name, target] : entries.links)
-        fs::create_symlink(target, fs::path(dir) / name);
 
     std::vector<std::string> argv_text{program_path(program)};
     for (const std::string& arg : args)
@@ -111,6 +122,19 @@ program_run run_program(const std::string& program, const std::vector<std::strin
         dup2(err_pipe[1], 2);
         for (int fd : {in_pipe[0], in_pipe[1], out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]})
             close(fd);
+        if (!limits.stdout_path.empty()) {
+            int fd = open(limits.stdout_path.c_str(), O_WRONLY);
+            if (fd < 0 || dup2(fd, 1) < 0)
+                _exit(127);
+            close(fd);
+        }
+        if (limits.file_size_limit > 0) {
+            // A write past the limit then fails with EFBIG instead of killing.
+            signal(SIGXFSZ, SIG_IGN);
+            struct rlimit limit {limits.file_size_limit, limits.file_size_limit};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                _exit(127);
+        }
         signal(SIGPIPE, SIG_DFL);
         if (chdir(dir.c_str()) == 0)
             execve(argv[0], argv.data(), envp.data());
@@ -130,12 +154,25 @@ program_run run_program(const std::string& program, const std::vector<std::strin
         in_fd = -1;
     }
     signal(SIGPIPE, SIG_IGN);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limits.timeout_ms);
     while (out_fd >= 0 || err_fd >= 0) {
         struct pollfd p[3] = {{out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}, {in_fd, POLLOUT, 0}};
-        if (poll(p, 3, -1) < 0) {
+        int wait_ms = -1;
+        if (limits.timeout_ms > 0 && !run.timed_out) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            wait_ms = static_cast<int>(std::max<int64_t>(0, left.count()));
+        }
+        const int ready = poll(p, 3, wait_ms);
+        if (ready < 0) {
             if (errno == EINTR)
                 continue;
             break;
+        }
+        if (ready == 0) {
+            kill(pid, SIGKILL);
+            run.timed_out = true;
+            continue;
         }
         char buf[65536];
         for (int i = 0; i < 2; ++i) {
@@ -170,7 +207,6 @@ program_run run_program(const std::string& program, const std::vector<std::strin
     for (const auto& entry : fs::recursive_directory_iterator(dir))
         if (entry.is_regular_file() && !entry.is_symlink())
             run.files[fs::relative(entry.path(), dir).string()] = read_file(entry.path());
-    fs::remove_all(dir);
     return run;
 }
 

@@ -2,6 +2,7 @@
 // files in it, bytes on standard input; collects everything it leaves.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <utility>
 #include <string>
@@ -18,6 +19,7 @@ struct program_run {
     int status = -1;     // exit status, or 128 + signal number
     file_map files;      // every regular file in the directory afterwards
     std::string dir;     // the directory it ran in (removed by now)
+    bool timed_out = false;  // killed when its time ran out (status 128 + SIGKILL)
 };
 
 // Full path of a built program, e.g. program_path("vx4hdr").
@@ -47,6 +49,20 @@ inline program_run run_program(const std::string& program, const std::vector<std
 {
     return run_program(program, args, run_setup{files, input, {}, {}});
 }
+
+// What a run may be held to, beyond its files and input.
+struct run_limits {
+    int timeout_ms = 0;            // killed after this long; 0 waits for ever
+    uint64_t file_size_limit = 0;  // RLIMIT_FSIZE of the program, SIGXFSZ ignored; 0 for none
+    std::string stdout_path;       // opened as standard output in place of the pipe ("/dev/full")
+};
+
+// Runs `program` in the existing directory `dir`, after putting `setup`'s
+// files there, and leaves the directory as the run left it; `files` of the
+// result lists its regular files.  "$DIR" stands for `dir`, as above.
+program_run run_program_in(const std::string& dir, const std::string& program,
+                           const std::vector<std::string>& args, const run_setup& setup,
+                           const run_limits& limits = {});
 
 // Text of a byte string with non-printing bytes escaped, for readable diffs.
 std::string visible(const std::string& bytes);
