@@ -9,13 +9,19 @@ bool listing_walk::filter_probe()
 {
     // A text cut at 48 characters, or one that ended in '$', goes on
     // without the eight-character test.
-    if (text_len_ == 48 || last_char_ == '$')
+    if (text_len_ == max_text || last_char_ == '$')
         return true;
+
+    if (pass_over_pairs())
+        return false;
 
     // Look-ahead: every position up to the next letter is tried for a run
     // and, until one is found, for a word table.
     const uint32_t s = cur_pos_;
     bool found = false;
+    // Both probes run in full, so that their failures leave the same state.
+    const bool quick_steps = !extraction_.no_dups && mode() != listing_mode::all_bytes &&
+                             mode() != listing_mode::no_word_tables;
     bool stopped_at_letter = false;
     for (;;) {
         // A look-ahead that finds nothing is made again from each later
@@ -26,6 +32,21 @@ bool listing_walk::filter_probe()
             last_char_ = clear_letter_;
             stopped_at_letter = true;
             break;
+        }
+        if (quick_steps) {
+            // The next byte is no letter, and the first tests of the two
+            // probes rule out a run and a table at the position after it:
+            // a step that changes the walk as the probes' failures do.
+            if (const uint8_t* b = window_span(11); b && !letter(b[0]) && b[1] != b[2] &&
+                                                    !(b[3] == b[1] && b[5] == b[1] && b[7] == b[1] && b[9] == b[1]) &&
+                                                    !(b[4] == b[2] && b[6] == b[2] && b[8] == b[2] && b[10] == b[2])) {
+                ++cur_pos_;
+                last_char_ = b[0];
+                item_is_word_ = false;
+                item_start_ = cur_pos_;
+                item_count_ = 0;
+                continue;
+            }
         }
         const int byte = read_byte();
         last_char_ = byte;
@@ -87,6 +108,34 @@ bool listing_walk::filter_probe()
     }
     cur_pos_ = candidate;
     return true;
+}
+
+// Inside the stretch that the last look-ahead found clear (no run, no
+// table, no letter before its letter), a turn that starts at a byte that
+// cannot stand quoted, followed by one that is not printable, only passes
+// over the two: its look-ahead is the known one, its back step keeps the
+// start and its text test fails at the next byte.  Such turns are taken
+// here all at once, each leaving the walk as it would; true when there
+// was one.
+bool listing_walk::pass_over_pairs()
+{
+    uint32_t s = cur_pos_;
+    if (!clear_known_ || s < clear_from_)
+        return false;
+    const frame::window_reader& input = extraction_.input;
+    bool passed = false;
+    while (uint64_t{s} + 1 < clear_to_) {
+        const uint8_t* pair = input.span(s, 2);
+        if (!pair || plain_char(pair[0]) || printable(pair[1]))
+            break;
+        clear_from_ = s;
+        last_char_ = pair[0];
+        s += 2;
+        passed = true;
+    }
+    if (passed)
+        cur_pos_ = s;
+    return passed;
 }
 
 }  // namespace vx4data

@@ -1,29 +1,25 @@
 // The data listing: stretches, items, runs, word tables and their lines.
 #include "listing_walk.h"
 
+#include <charconv>
 #include <cstring>
+#include <string_view>
 
-#include "frame/hex_text.h"
 #include "frame/line_writer.h"
 
 namespace vx4data {
 
-namespace {
-
-// Hexadecimal operands begin with a digit: 9Fh, 0A0h, 9FFFh, 0A000h.
-void append_byte_operand(std::string& text, int byte)
-{
-    frame::append_hex(text, static_cast<uint32_t>(byte), byte < 0xA0 ? 2 : 3);
-    text += 'h';
-}
-
-}  // namespace
-
 listing_walk::listing_walk(frame::tool_context& ctx, extraction& job)
-    : ctx_(ctx), extraction_(job), cur_pos_(job.region_start), batching_(!(ctx.on_console() && ctx.io.keys))
+    : ctx_(ctx),
+      extraction_(job),
+      cur_pos_(job.region_start),
+      stops_(ctx.tab_spacing),
+      batch_(new char[batch_capacity]),
+      batching_(!(ctx.on_console() && ctx.io.keys))
 {
-    operand_.reserve(80);
-    line_.reserve(256 * 128);
+    char text[line_builder::capacity];
+    plain_heads_ = line_builder(text, stops_).pad(8).text("DB").pad(6).to_piece(plain_db_) &&
+                   line_builder(text, stops_).pad(8).text("DW").pad(6).to_piece(plain_dw_);
 }
 
 void list_region(frame::tool_context& ctx, extraction& job)
@@ -33,36 +29,22 @@ void list_region(frame::tool_context& ctx, extraction& job)
     walk.flush_lines();
 }
 
-void listing_walk::write_line(const char* text, size_t size)
+void listing_walk::end_line(size_t size)
 {
-    if (!batching_) {
-        line_.assign(text, size);
-        frame::put_compressed_line(ctx_, line_);
-        return;
-    }
-    if (batch_lines_ > 0)
-        line_ += '\n';
-    line_.append(text, size);
-    if (++batch_lines_ >= 256)
+    batch_size_ += size;
+    batch_[batch_size_++] = '\n';
+    // The next line must find room for the longest line and its end.
+    if (!batching_ || batch_capacity - batch_size_ <= line_builder::capacity)
         flush_lines();
 }
 
 void listing_walk::flush_lines()
 {
-    if (batch_lines_ > 0) {
-        frame::put_compressed_line(ctx_, line_);
-        line_.clear();
-        batch_lines_ = 0;
+    // The line writer puts the last line end itself.
+    if (batch_size_ > 0) {
+        frame::put_compressed_line(ctx_, std::string_view(batch_.get(), batch_size_ - 1));
+        batch_size_ = 0;
     }
-}
-
-void listing_walk::write_empty_line() { write_line("", 0); }
-
-void listing_walk::write_built_line(line_builder& line)
-{
-    const char* text = line.finish();
-    write_line(text, line.size());
-    line.clear();
 }
 
 void listing_walk::list_region()
@@ -128,15 +110,20 @@ void listing_walk::text_path()
     text_len_ = 0;
     item_count_ = 0;
     item_start_ = cur_pos_;
+    if (mode() != listing_mode::all_bytes) {
+        if (const uint8_t* b = window_span(max_text + 1u)) {
+            text_path_in_window(b);
+            return;
+        }
+    }
     int byte = read_byte();
     last_char_ = byte;
     if (at_end_)
         return;
     if (mode() != listing_mode::all_bytes) {
-        operand_.assign(1, '"');
         bool own_dollar = false;
         while (plain_char(byte) && !at_end_) {
-            operand_ += static_cast<char>(byte);
+            quoted_[static_cast<size_t>(text_len_)] = static_cast<char>(byte);
             if (byte == '$') {
                 ++text_len_;
                 own_dollar = true;
@@ -144,17 +131,17 @@ void listing_walk::text_path()
             }
             byte = read_byte();
             last_char_ = byte;
-            if (++text_len_ == 48)
+            if (++text_len_ == max_text)
                 break;
         }
         if (text_len_ > 0) {
-            operand_ += '"';
+            quoted_size_ = static_cast<size_t>(text_len_);
             operand_form_ = operand_form::quoted;
             item_count_ = 0;
             emit_item();
             if (at_end_ || own_dollar)
                 return;
-            if (text_len_ == 48) {
+            if (text_len_ == max_text) {
                 // The 49th byte, already read, begins the next turn, even
                 // when it is a '$' (which then starts a text of its own).
                 --cur_pos_;
@@ -165,6 +152,47 @@ void listing_walk::text_path()
             item_start_ = cur_pos_ - 1;
         }
     }
+    item_count_ = 1;
+    if (extraction_.data_filter)
+        return;  // the filter lists no lone bytes
+    byte_or_word(byte);
+}
+
+// The same, all the bytes it may look at lying in the window from `b` on.
+// It leaves the walk as the reading byte by byte above does.
+void listing_walk::text_path_in_window(const uint8_t* b)
+{
+    constexpr uint32_t longest = max_text;
+    uint32_t length = 0;
+    bool own_dollar = false;
+    while (length < longest && plain_char(b[length])) {
+        if (b[length++] == '$') {
+            own_dollar = true;
+            break;
+        }
+    }
+    // The byte after the text is read too, unless the text ended in '$'.
+    const uint32_t read = own_dollar ? length : length + 1;
+    cur_pos_ += read;
+    const int byte = b[read - 1];
+    last_char_ = byte;
+    if (length > 0) {
+        std::memcpy(quoted_.data(), b, longest);
+        text_len_ = static_cast<int>(length);
+        quoted_size_ = length;
+        operand_form_ = operand_form::quoted;
+        item_count_ = 0;
+        emit_item();
+        if (own_dollar)
+            return;
+        if (length == longest) {
+            --cur_pos_;  // the 49th byte begins the next turn
+            return;
+        }
+        text_len_ = 0;
+        item_start_ = cur_pos_ - 1;
+    }
+    item_bytes_[0] = static_cast<uint8_t>(byte);
     item_count_ = 1;
     if (extraction_.data_filter)
         return;  // the filter lists no lone bytes
@@ -190,18 +218,14 @@ void listing_walk::byte_or_word(int byte)
     }
     if (!item_is_word_) {
         if (plain_char(byte)) {
-            operand_.assign(1, '"');
-            operand_ += static_cast<char>(byte);
-            operand_ += '"';
-            operand_form_ = operand_form::quoted;
+            set_quoted_char(byte);
         } else {
             item_count_ = 0;
             set_byte_operand(byte);
         }
     } else if (mode() == listing_mode::all_offsets || offset_label()) {
-        operand_ = "Offset X";
-        frame::append_hex(operand_, word, 5);
-        operand_form_ = operand_form::other;
+        operand_form_ = operand_form::offset;
+        number_ = word;
     } else {
         set_word_operand(word);
     }
@@ -236,22 +260,15 @@ bool listing_walk::find_dup_run()
         }
         ++n;
     }
-    operand_.clear();
-    operand_ += std::to_string(n);
-    operand_.append(n < 10 ? 2 : n < 100 ? 1 : 0, ' ');
+    operand_form_ = operand_form::dup;
+    dup_count_ = static_cast<uint32_t>(n);
+    number_ = static_cast<uint32_t>(a);
     if (plain_char(a)) {
         item_count_ = 1;
         item_bytes_[0] = static_cast<uint8_t>(a);
-        operand_ += " DUP(\"";
-        operand_ += static_cast<char>(a);
-        operand_ += "\")";
     } else {
         item_count_ = 0;
-        operand_ += " DUP(";
-        append_byte_operand(operand_, a);
-        operand_ += ')';
     }
-    operand_form_ = operand_form::other;
     text_len_ = 0;
     emit_item();
     return true;
@@ -323,68 +340,121 @@ void listing_walk::gap_line()
     last_end_ = cur_pos_;
 }
 
+// "%-8s%-8s" of the label field and DB or DW, then the operand, padded to
+// 24 columns ("%-24s") when it is a short form's.
+void listing_walk::put_head(line_builder& line)
+{
+    // The label field: "%c%05lX  " of the label's kind letter (a -Y label
+    // is named like a -W label) and its address, or eight spaces.
+    if (line_label_) {
+        const label_kind named = line_label_->kind == label_kind::offset ? label_kind::word : line_label_->kind;
+        line.character(static_cast<char>(named)).hex(line_label_->address, 5).pad(2);
+        line_label_.reset();
+        line.text(item_is_word_ ? "DW" : "DB").pad(6);
+    } else if (plain_heads_) {
+        line.start_with(item_is_word_ ? plain_dw_ : plain_db_);
+    } else {
+        line.pad(8).text(item_is_word_ ? "DW" : "DB").pad(6);
+    }
+    const uint32_t operand_column = line.column();
+    put_operand(line);
+    if (text_len_ <= 22)
+        line.pad_to(operand_column + 24);
+}
+
+void listing_walk::put_operand(line_builder& line)
+{
+    switch (operand_form_) {
+    case operand_form::quoted:  // "\"%s\""
+        line.quoted(quoted_.data(), quoted_size_);
+        break;
+    case operand_form::number:  // "%0*Xh"
+        line.hex(number_, number_digits_).character('h');
+        break;
+    case operand_form::offset:  // "Offset X%05X"
+        line.text("Offset").pad(1).character('X').hex(number_, 5);
+        break;
+    case operand_form::dup: {  // "%-3i DUP(\"%c\")", "%-3i DUP(%02Xh)" or "%-3i DUP(%03Xh)"
+        char count[4];  // a run holds at most 256 bytes
+        const char* count_end = std::to_chars(count, count + sizeof count, dup_count_).ptr;
+        const uint32_t count_column = line.column();
+        line.text(std::string_view(count, static_cast<size_t>(count_end - count))).pad_to(count_column + 4);
+        line.text("DUP(");
+        if (plain_char(static_cast<int>(number_))) {
+            const char byte = static_cast<char>(number_);
+            line.quoted(&byte, 1);
+        } else {
+            line.hex(number_, number_ < 0xA0 ? 2 : 3).character('h');
+        }
+        line.character(')');
+        break;
+    }
+    }
+}
+
+// ";%05lX  " of the item's address, "%02X" of each of its bytes when it has
+// one or two, and for a DW "%16s%c%c" of one space and its two bytes as
+// characters.
+void listing_walk::put_comment(line_builder& line)
+{
+    line.character(';');
+    line.hex(item_start_ - extraction_.segment_base() + extraction_.data_seg + extraction_.code_origin - extraction_.base_seg, 5);
+    // Spaces wait in `spaces` until the next character that is not one
+    // ends their run, or the line ends.
+    uint32_t spaces = 2;
+    if (item_count_ == 1 || item_count_ == 2) {
+        line.pad(spaces);
+        spaces = 0;
+        if (item_count_ == 1)
+            line.hex(item_bytes_[0], 2);
+        else
+            line.hex(256 * uint32_t{item_bytes_[0]} + item_bytes_[1], 4);
+    }
+    if (item_is_word_) {
+        spaces += 16;
+        for (size_t i = 0; i < 2; ++i) {
+            // A space shown lengthens the run; after a double quote a lone
+            // space stays a space either way.
+            const char shown = printable(item_bytes_[i]) ? static_cast<char>(item_bytes_[i]) : '_';
+            if (shown == ' ') {
+                ++spaces;
+                continue;
+            }
+            line.pad(spaces).character(shown);
+            spaces = 0;
+        }
+    }
+    line.pad(spaces);
+}
+
+// A listing line: "%-8s%-8s%-24s;%05lX  " of the label field, DB or DW,
+// the operand and the item's address; then "%02X" of each of the item's
+// bytes when it has one or two; then for a DW "%16s%c%c" of one space and
+// the word's bytes as characters ('_' for those that are not printable).
+// A text of more than 22 characters stands between empty lines instead,
+// as "%-8s%-8s%s", with its comment on a line of its own below, after 40
+// spaces.
 void listing_walk::emit_item()
 {
-    // A builder of its own, whose counters can stay in registers.
-    // The walk compresses its lines as it builds them.
-    line_builder line(ctx_.tab_spacing);
-    // The label field: the label's name (its kind's letter and at least
-    // five digits) and two spaces, or eight spaces.
-    if (line_label_) {
-        // A -Y label is named like a -W label.
-        const label_kind named = line_label_->kind == label_kind::offset ? label_kind::word : line_label_->kind;
-        char name[1 + frame::max_hex_digits];
-        name[0] = static_cast<char>(named);
-        line.add_word(name, 1 + frame::put_hex(name + 1, line_label_->address, 5));
-        line.add_spaces(2);
-        line_label_.reset();
-    } else {
-        line.add_spaces(8);
-    }
-    line.add_word(item_is_word_ ? "DW" : "DB", 2);
-    line.add_spaces(6);
-    size_t operand_size = operand_.size();
-    switch (operand_form_) {
-    case operand_form::quoted:
-        line.add_quoted(operand_.data() + 1, operand_.size() - 2);
-        break;
-    case operand_form::number:
-        line.add_hex(number_, number_digits_);
-        line.add_word("h", 1);
-        operand_size = static_cast<size_t>(number_digits_) + 1;
-        break;
-    case operand_form::other:
-        line.add_chars(operand_.data(), operand_.size());
-        break;
-    }
-    if (text_len_ <= 22) {
-        if (operand_size < 24)
-            line.add_spaces(static_cast<uint32_t>(24 - operand_size));
-    } else {
-        // A long text stands between empty lines, its comment on a line
-        // of its own below.
-        if (extraction_.data_filter)
-            gap_line();
-        last_end_ = cur_pos_;
-        write_empty_line();
-        write_built_line(line);
-        write_empty_line();
-        line.add_spaces(40);
-    }
-    line.add_word(";", 1);
-    line.add_hex(item_start_ - extraction_.segment_base() + extraction_.data_seg + extraction_.code_origin - extraction_.base_seg, 5);
-    line.add_spaces(2);
-    if (item_count_ == 1 || item_count_ == 2)
-        for (uint32_t i = 0; i < item_count_; ++i)
-            line.add_hex(item_bytes_[i], 2);
-    if (item_is_word_) {
-        line.add_spaces(16);
-        for (size_t i = 0; i < 2; ++i)
-            line.add_char(printable(item_bytes_[i]) ? static_cast<char>(item_bytes_[i]) : '_');
-    }
     if (extraction_.data_filter)
         gap_line();
-    write_built_line(line);
+    if (text_len_ <= 22) {
+        line_builder line = begin_line();
+        put_head(line);
+        put_comment(line);
+        end_line(line.size());
+        return;
+    }
+    last_end_ = cur_pos_;
+    write_empty_line();
+    line_builder head = begin_line();
+    put_head(head);
+    end_line(head.size());
+    write_empty_line();
+    line_builder comment = begin_line();
+    comment.pad_to(40);
+    put_comment(comment);
+    end_line(comment.size());
 }
 
 }  // namespace vx4data

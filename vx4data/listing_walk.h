@@ -5,8 +5,8 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
-#include <string>
 
 #include "extraction.h"
 #include "line_builder.h"
@@ -55,7 +55,10 @@ private:
 
     void run_stretches();
     void item_turn();
+    // A text holds at most this many characters.
+    static constexpr int max_text = 48;
     void text_path();
+    void text_path_in_window(const uint8_t* b);
     void byte_or_word(int byte);
     // The `count` bytes from cur_pos when they lie before the stop and in
     // the window: the probes look at them there first.
@@ -97,11 +100,18 @@ private:
     bool find_dup_run();
     bool find_word_table();
     bool filter_probe();  // true: the text path runs from cur_pos
+    bool pass_over_pairs();
     void emit_item();
+    // Inlined, so that the builder's position stays in registers.
+    [[gnu::always_inline]] inline void put_head(line_builder& line);
+    [[gnu::always_inline]] inline void put_operand(line_builder& line);
+    [[gnu::always_inline]] inline void put_comment(line_builder& line);
     void gap_line();
-    void write_line(const char* text, size_t size);
-    void write_empty_line();
-    void write_built_line(line_builder& line);
+    line_builder begin_line() { return line_builder(batch_.get() + batch_size_, stops_); }
+    // Ends the line of `size` characters built at begin_line.  It takes the
+    // size, not the builder, whose fields can then stay in registers.
+    void end_line(size_t size);
+    void write_empty_line() { end_line(0); }
 
     frame::tool_context& ctx_;
     extraction& extraction_;
@@ -115,15 +125,27 @@ private:
     std::array<uint8_t, 256> item_bytes_{};
     uint32_t item_count_ = 0;
     int text_len_ = 0;
-    std::string operand_;
-    // How the operand is held: a quoted text in `operand_`, a hexadecimal
-    // number (`number_` with `number_digits_` digits and an 'h'), or any
-    // other text in `operand_`.
-    enum class operand_form { quoted, number, other } operand_form_ = operand_form::other;
+
+    // The operand of the next line, in one of four forms (the hexadecimal
+    // numbers begin with a digit: 9Fh, 0A0h, 9FFFh, 0A000h):
+    //  - quoted: "\"%s\"" of the `quoted_size_` characters in `quoted_`;
+    //  - number: "%0*Xh" of `number_` in `number_digits_` digits;
+    //  - offset: "Offset X%05X" of `number_`;
+    //  - dup:    "%-3i DUP(...)" of `dup_count_` and the run's byte
+    //            `number_`, inside as "\"%c\"" or as the byte's number.
+    enum class operand_form { quoted, number, offset, dup } operand_form_ = operand_form::number;
+    std::array<char, static_cast<size_t>(max_text)> quoted_{};
+    size_t quoted_size_ = 0;
     uint32_t number_ = 0;
     int number_digits_ = 0;
+    uint32_t dup_count_ = 0;
 
-    // Hexadecimal operands begin with a digit: 9Fh, 0A0h, 9FFFh, 0A000h.
+    void set_quoted_char(int byte)
+    {
+        operand_form_ = operand_form::quoted;
+        quoted_[0] = static_cast<char>(byte);
+        quoted_size_ = 1;
+    }
     void set_byte_operand(int byte)
     {
         operand_form_ = operand_form::number;
@@ -146,12 +168,20 @@ private:
     std::optional<pending_label> next_label_;
     int last_char_ = end_value;
     uint32_t last_end_ = 0;
-    // Lines go to the line writer a few hundred at a time, joined by line
-    // ends, unless someone watches them scroll on the terminal and may
+    // Lines are built in place at the end of `batch_`, each followed by a
+    // line end, and go to the line writer some tens of kilobytes at a
+    // time, unless someone watches them scroll on the terminal and may
     // pause them after any line.
-    std::string line_;
+    static constexpr size_t batch_capacity = 64 * 1024;
+    tab_stops stops_;
+    // The start of a line without a label, "%-8s%-8s" of "" and DB or DW,
+    // the same on every such line, made once (when it fits in a piece).
+    line_piece plain_db_;
+    line_piece plain_dw_;
+    bool plain_heads_ = false;
+    std::unique_ptr<char[]> batch_;
+    size_t batch_size_ = 0;
     bool batching_;
-    int batch_lines_ = 0;
 
     // The filter's memory of its last fruitless look-ahead in this stretch:
     // from `clear_from` on no run or table starts, and no letter stands

@@ -1,15 +1,21 @@
 // Speed and memory of the data extractor, each against a yardstick measured
-// in the same run:
+// in the same run, the two run in pairs (program, yardstick, program, ...).
+// Each pair benchmark prints the median time of each side, the median of
+// the pairs' ratios and their spread (ratio_min, ratio_max):
+//  - the listing of 16 MiB of random bytes (the most lines a byte can give)
+//    against `xxd -i` of the same file: goal ratio at most 0.35; the same
+//    for program-like bytes, for comparison;
 //  - the filter (-F) on 1 MiB of bytes 80h..FFh (no letters, runs or word
-//    tables), also followed by a text, against -F on 1 MiB of program-like
-//    bytes: the ratios should stay below 3;
-//  - the unfiltered listing of 16 MiB against `xxd -i` on the same file:
-//    the ratio should stay at or below 1 (program-like bytes; random bytes,
-//    the most lines a byte can give, are reported as well);
-//  - the peak memory of listing 1 MiB and 16 MiB, which should not differ.
-// Run: build/bin/vx4data_bench
+//    tables) ending in a text, against -F on 1 MiB of program-like bytes:
+//    goal ratio at most 1.0; without the text, for comparison;
+//  - the scale run: the listing and the filter of 8, 64 and 512 MiB of
+//    random bytes, each once, with the time per input byte and the peak
+//    memory, which should not grow with the input.
+// Every listing goes to /dev/null; the inputs are deleted afterwards.
+// Run: build/bin/vx4data_bench (Release build)
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -43,13 +49,19 @@ std::string high_bytes(size_t size)
     return bytes;
 }
 
-std::string random_bytes(size_t size)
+// Random bytes, `size` of them, from `rng`.
+std::string random_bytes(size_t size, std::mt19937& rng)
 {
-    std::mt19937 rng(13);
     std::string bytes(size, '\0');
     for (char& c : bytes)
         c = static_cast<char>(rng() & 0xFF);
     return bytes;
+}
+
+std::string random_bytes(size_t size)
+{
+    std::mt19937 rng(13);
+    return random_bytes(size, rng);
 }
 
 class bench_dir {
@@ -59,17 +71,29 @@ public:
         fs::create_directories(path_);
     }
     ~bench_dir() { fs::remove_all(path_); }
-    std::string write(const std::string& name, const std::string& bytes) const
+    bench_dir(const bench_dir&) = delete;
+    bench_dir& operator=(const bench_dir&) = delete;
+
+    void write(const std::string& name, const std::string& bytes) const
     {
-        const fs::path file = path_ / name;
-        std::ofstream(file, std::ios::binary) << bytes;
-        return file.string();
+        std::ofstream(path_ / name, std::ios::binary) << bytes;
     }
+    // `mib` MiB of random bytes, written a MiB at a time.
+    void write_random(const std::string& name, size_t mib) const
+    {
+        std::mt19937 rng(17);
+        std::ofstream file(path_ / name, std::ios::binary);
+        for (size_t i = 0; i < mib; ++i)
+            file << random_bytes(size_t{1} << 20, rng);
+    }
+    void remove(const std::string& name) const { fs::remove(path_ / name); }
     const fs::path& path() const { return path_; }
 
 private:
     fs::path path_;
 };
+
+const std::string vx4data = std::string(VX_BIN_DIR) + "/vx4data";
 
 // Runs `argv` in `dir` with its output to /dev/null.
 bench_support::process_run run(const std::vector<std::string>& argv, const fs::path& dir, bool watch_memory = false)
@@ -80,74 +104,101 @@ bench_support::process_run run(const std::vector<std::string>& argv, const fs::p
     return bench_support::run_process(argv, options);
 }
 
-const std::string vx4data = std::string(VX_BIN_DIR) + "/vx4data";
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
 
-void BM_FilterOnBytesWithoutLetters(benchmark::State& state)
+// Runs `program` and `yardstick` in pairs, once per iteration, after one
+// pair that warms the page cache, and sets the counters: `name`_s and
+// `peer`_s (median times), ratio (median of the pairs' ratios), ratio_min
+// and ratio_max.
+void run_pairs(benchmark::State& state, const fs::path& dir, const std::vector<std::string>& program,
+               const std::vector<std::string>& yardstick, const std::string& name, const std::string& peer)
+{
+    run(program, dir);
+    run(yardstick, dir);
+    std::vector<double> program_times, peer_times, ratios;
+    for (auto _ : state) {
+        const bench_support::process_run p = run(program, dir);
+        const bench_support::process_run y = run(yardstick, dir);
+        if (!p.ok() || !y.ok()) {
+            state.SkipWithError("a program failed (is xxd on PATH?)");
+            return;
+        }
+        state.SetIterationTime(p.seconds);
+        program_times.push_back(p.seconds);
+        peer_times.push_back(y.seconds);
+        ratios.push_back(p.seconds / y.seconds);
+    }
+    state.counters[name + "_s"] = median(program_times);
+    state.counters[peer + "_s"] = median(peer_times);
+    state.counters["ratio"] = median(ratios);
+    state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
+    state.counters["ratio_max"] = *std::max_element(ratios.begin(), ratios.end());
+}
+
+void BM_RandomListingAgainstXxd(benchmark::State& state)
+{
+    bench_dir dir;
+    dir.write("RANDOM.BIN", random_bytes(16 << 20));
+    run_pairs(state, dir.path(), {vx4data, "RANDOM.BIN", "-I"}, {"xxd", "-i", "RANDOM.BIN"}, "vx4data", "xxd");
+}
+BENCHMARK(BM_RandomListingAgainstXxd)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(11);
+
+void BM_ProgramListingAgainstXxd(benchmark::State& state)
+{
+    bench_dir dir;
+    dir.write("PROG.BIN", program_like(16 << 20, 2, program_mix::plain));
+    run_pairs(state, dir.path(), {vx4data, "PROG.BIN", "-I"}, {"xxd", "-i", "PROG.BIN"}, "vx4data", "xxd");
+}
+BENCHMARK(BM_ProgramListingAgainstXxd)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_FilterHighBytesThenTextAgainstProgram(benchmark::State& state)
+{
+    bench_dir dir;
+    dir.write("PROG.BIN", program_like(1 << 20, 1, program_mix::plain));
+    dir.write("TEXT.BIN", high_bytes(1 << 20) + "Hello, world$");
+    run_pairs(state, dir.path(), {vx4data, "TEXT.BIN", "-F", "-I"}, {vx4data, "PROG.BIN", "-F", "-I"},
+              "high_then_text", "program");
+}
+BENCHMARK(BM_FilterHighBytesThenTextAgainstProgram)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
+
+void BM_FilterHighBytesAgainstProgram(benchmark::State& state)
 {
     bench_dir dir;
     dir.write("PROG.BIN", program_like(1 << 20, 1, program_mix::plain));
     dir.write("HIGH.BIN", high_bytes(1 << 20));
-    dir.write("TEXT.BIN", high_bytes(1 << 20) + "Hello, world$");
-    double prog = 0, high = 0, text = 0;
+    run_pairs(state, dir.path(), {vx4data, "HIGH.BIN", "-F", "-I"}, {vx4data, "PROG.BIN", "-F", "-I"}, "high",
+              "program");
+}
+BENCHMARK(BM_FilterHighBytesAgainstProgram)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
+
+// The scale run: one input of random bytes of `state.range(0)` MiB, listed
+// and filtered once each.
+void BM_Scale(benchmark::State& state)
+{
+    bench_dir dir;
+    const size_t mib = static_cast<size_t>(state.range(0));
+    dir.write_random("SCALE.BIN", mib);
+    const double bytes = static_cast<double>(mib << 20);
     for (auto _ : state) {
-        prog += run({vx4data, "PROG.BIN", "-F", "-I"}, dir.path()).seconds;
-        high += run({vx4data, "HIGH.BIN", "-F", "-I"}, dir.path()).seconds;
-        const bench_support::process_run t = run({vx4data, "TEXT.BIN", "-F", "-I"}, dir.path());
-        if (t.status != 0)
+        const bench_support::process_run listing = run({vx4data, "SCALE.BIN", "-I"}, dir.path(), true);
+        const bench_support::process_run filter = run({vx4data, "SCALE.BIN", "-I", "-F"}, dir.path(), true);
+        if (!listing.ok() || !filter.ok()) {
             state.SkipWithError("vx4data failed");
-        text += t.seconds;
+            break;
+        }
+        state.SetIterationTime(listing.seconds);
+        state.counters["listing_ns_per_byte"] = listing.seconds * 1e9 / bytes;
+        state.counters["listing_peak_kB"] = static_cast<double>(listing.peak_kb);
+        state.counters["filter_ns_per_byte"] = filter.seconds * 1e9 / bytes;
+        state.counters["filter_peak_kB"] = static_cast<double>(filter.peak_kb);
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["program_s"] = prog / n;
-    state.counters["high_s"] = high / n;
-    state.counters["high_then_text_s"] = text / n;
-    state.counters["high_over_program"] = high / prog;
-    state.counters["high_then_text_over_program"] = text / prog;
+    dir.remove("SCALE.BIN");
 }
-BENCHMARK(BM_FilterOnBytesWithoutLetters)->Unit(benchmark::kMillisecond)->Iterations(5);
-
-void BM_ListingAgainstXxd(benchmark::State& state)
-{
-    bench_dir dir;
-    dir.write("PROG.BIN", program_like(16 << 20, 2, program_mix::plain));
-    dir.write("RANDOM.BIN", random_bytes(16 << 20));
-    double vx_prog = 0, xxd_prog = 0, vx_random = 0, xxd_random = 0;
-    for (auto _ : state) {
-        const bench_support::process_run v = run({vx4data, "PROG.BIN", "-I"}, dir.path());
-        const bench_support::process_run x = run({"xxd", "-i", "PROG.BIN"}, dir.path());
-        if (v.status != 0 || x.status != 0)
-            state.SkipWithError("vx4data or xxd failed (is xxd on PATH?)");
-        vx_prog += v.seconds;
-        xxd_prog += x.seconds;
-        vx_random += run({vx4data, "RANDOM.BIN", "-I"}, dir.path()).seconds;
-        xxd_random += run({"xxd", "-i", "RANDOM.BIN"}, dir.path()).seconds;
-    }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["vx4data_program_s"] = vx_prog / n;
-    state.counters["xxd_program_s"] = xxd_prog / n;
-    state.counters["vx4data_random_s"] = vx_random / n;
-    state.counters["xxd_random_s"] = xxd_random / n;
-    state.counters["program_over_xxd"] = vx_prog / xxd_prog;
-    state.counters["random_over_xxd"] = vx_random / xxd_random;
-}
-BENCHMARK(BM_ListingAgainstXxd)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-void BM_MemoryAgainstFileSize(benchmark::State& state)
-{
-    bench_dir dir;
-    dir.write("SMALL.BIN", random_bytes(1 << 20));
-    dir.write("LARGE.BIN", random_bytes(16 << 20));
-    dir.write("FILTER.BIN", high_bytes(16 << 20) + "Hello, world$");
-    long small = 0, large = 0, filtered = 0;
-    for (auto _ : state) {
-        small = run({vx4data, "SMALL.BIN", "-I"}, dir.path(), true).peak_kb;
-        large = run({vx4data, "LARGE.BIN", "-I"}, dir.path(), true).peak_kb;
-        filtered = run({vx4data, "FILTER.BIN", "-I", "-F"}, dir.path(), true).peak_kb;
-    }
-    state.counters["peak_kB_1MiB"] = static_cast<double>(small);
-    state.counters["peak_kB_16MiB"] = static_cast<double>(large);
-    state.counters["peak_kB_16MiB_filter"] = static_cast<double>(filtered);
-}
-BENCHMARK(BM_MemoryAgainstFileSize)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Scale)->Arg(8)->Arg(64)->Arg(512)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

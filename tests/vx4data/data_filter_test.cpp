@@ -31,6 +31,16 @@ TEST_P(DataFilter, ListsProbableDataOnly)
 std::string zeros(int n) { return std::string(static_cast<size_t>(n), '\0'); }
 
 const std::string hello = "Hello world";
+
+std::string repeated(const std::string& text, int n)
+{
+    std::string all;
+    for (int i = 0; i < n; ++i)
+        all += text;
+    return all;
+}
+
+std::string times(int n, char c) { return std::string(static_cast<size_t>(n), c); }
 const std::string alpha = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -42,6 +52,12 @@ INSTANTIATE_TEST_SUITE_P(
         // and the back step brings the H back.
         filter_case{"run_found_by_look_ahead", "\x01" + zeros(8) + hello + zeros(1), {},
                     db("8   DUP(00h)", "00101") + db(quoted(hello), "00109")},
+        // Bytes that cannot stand quoted between some that can, none of
+        // them a letter: the look-ahead finds the run, the back steps and
+        // text tests pass over everything else.
+        filter_case{"mixed_stretch_before_run",
+                    repeated("\x81\x82" "1" "\x83\"\x84\x85\x86#", 20) + times(8, '\x01') + "\x90\x91" + hello + zeros(1),
+                    {}, "\n" + db("8   DUP(01h)", "001B4") + "\n" + db(quoted(hello), "001BE")},
         filter_case{"run_at_turn_start", zeros(8) + hello, {},
                     db("8   DUP(00h)", "00100") + db(quoted(hello), "00108")},
         filter_case{"text_after_dollar_continues", "AB$CDEFG" + zeros(1), {},

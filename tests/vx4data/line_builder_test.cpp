@@ -1,11 +1,12 @@
 // The listing's line builder compresses exactly as the frame's quote-aware
-// entab_line does on the whole line, for every tab spacing.
+// entab_line does on the whole line, for every tab spacing, wherever its
+// runs of spaces and its quoted texts fall.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <random>
 
 #include "frame/line_writer.h"
-#include "frame/tool_context.h"
 #include "line_builder.h"
 #include "tests/support/program_bytes.h"
 
@@ -14,55 +15,75 @@ namespace {
 TEST(LineBuilder, MatchesTheFramesCompression)
 {
     test_support::random_words rng(7);
-    const char some_chars[] = {'a', 'Z', '"', ' ', '$', ';', '\t', '_'};
+    const char some_chars[] = {'a', 'Z', '$', ';', '_', '('};
     for (int round = 0; round < 20000; ++round) {
         const int16_t tab = static_cast<int16_t>(rng() % 10);
-        vx4data::line_builder line(tab);
+        const vx4data::tab_stops stops(tab);
+        char out[vx4data::line_builder::capacity];
+        vx4data::line_builder line(out, stops);
         std::string plain;
-        bool quoted_open = false;
+        bool after_spaces = false;  // a run must end before the next one starts
         for (int op = static_cast<int>(rng() % 12); op > 0; --op) {
             switch (rng() % 5) {
             case 0: {
+                if (after_spaces)
+                    continue;
                 const uint32_t n = rng() % 20;
-                line.add_spaces(n);
+                if (rng() % 2 == 0)
+                    line.pad(n);
+                else
+                    line.pad_to(static_cast<uint32_t>(plain.size()) + n);
                 plain.append(n, ' ');
-                break;
+                after_spaces = n > 0;
+                continue;
             }
             case 1: {
                 const char c = some_chars[rng() % std::size(some_chars)];
-                line.add_char(c);
+                line.character(c);
                 plain += c;
-                quoted_open ^= c == '"';
                 break;
             }
-            case 2: {
-                line.add_word("DB", 2);
+            case 2:
+                line.text("DB");
                 plain += "DB";
                 break;
-            }
             case 3: {
                 const std::string text = std::string(rng() % 4, ' ') + "Hi" + std::string(rng() % 9, ' ');
-                line.add_quoted(text.data(), text.size());
+                line.quoted(text.data(), text.size());
                 plain += "\"" + text + "\"";
                 break;
             }
             default: {
                 const uint32_t value = rng() % 0x100000;
                 const int digits = 2 + static_cast<int>(rng() % 4);
-                line.add_hex(value, digits);
+                line.hex(value, digits);
                 char text[16];
                 std::snprintf(text, sizeof text, "%0*X", digits, value);
                 plain += text;
                 break;
             }
             }
+            after_spaces = false;
         }
         std::string expected = plain;
         if (tab > 0)
             frame::entab_line(expected, tab, true);
-        const char* built = line.finish();
-        ASSERT_EQ(std::string(built, line.size()), expected) << "tab " << tab << ", line \"" << plain << "\"";
+        ASSERT_EQ(std::string(out, line.size()), expected) << "tab " << tab << ", line \"" << plain << "\"";
+        ASSERT_EQ(line.column(), plain.size());
     }
+}
+
+// Past the columns of the stop table the stops are worked out as they come.
+TEST(LineBuilder, RunsBeyondTheStopTable)
+{
+    const vx4data::tab_stops stops(8);
+    char out[2 * vx4data::line_builder::capacity];  // more than a listing line needs
+    vx4data::line_builder line(out, stops);
+    std::string plain(260, 'x');
+    line.text(plain).pad_to(283).character(';');
+    plain += std::string(23, ' ') + ";";
+    frame::entab_line(plain, 8, true);
+    EXPECT_EQ(std::string(out, line.size()), plain);
 }
 
 }  // namespace

@@ -1,0 +1,43 @@
+// Fuzzes the listing program on any file, with any option words and any
+// lines from the disassembler: a stand-in ndisasm prints the lines the
+// input gives, since translating ndisasm's output is the work worth fuzzing.
+//
+// Input (see fuzz_harness.h): the control byte, then the option words, one
+// a line, then SEP and the lines ndisasm prints, then SEP and the bytes of
+// the program file.  Control bits 0-2 choose the program's name and where
+// the file is put; bit 6 makes ndisasm end with status 1.
+#include <cstdint>
+#include <iterator>
+
+#include "fuzz_harness.h"
+#include "list_driver.h"
+
+namespace {
+
+struct named_file {
+    const char* word;  // the program's name on the command line
+    const char* file;  // where the input's bytes are put
+};
+
+constexpr named_file names[] = {
+    {"prog", "PROG.EXE"},     {"prog", "prog.com"},   {"PROG.COM", "PROG.COM"}, {"sub/prog", "sub/PROG.EXE"},
+    {"prog.bin", "PROG.BIN"}, {"a..b", "A..B.EXE"},   {"prog", "PROG.DAT"},     {"/?", "PROG.EXE"},
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const fuzz::fuzz_input input = fuzz::split_input(data, size, 3);
+    fuzz::run_setup setup = fuzz::report_setup(input.control);
+    const named_file& name = names[fuzz::name_choice(input.control, std::size(names))];
+    setup.args = {"vx4list", name.word};
+    for (std::string& word : fuzz::option_words(input.parts[0]))
+        setup.args.push_back(std::move(word));
+    setup.children.ndisasm_output = input.parts[1];
+    setup.files = {{name.file, input.parts[2]}};
+    if (fuzz::report_exists(input.control))
+        setup.files.emplace_back("PROG.DIS", "");
+    fuzz::run_in_scratch(vx4list::run, setup);
+    return 0;
+}
