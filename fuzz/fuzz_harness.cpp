@@ -251,6 +251,15 @@ run_setup report_setup(uint8_t control)
     return setup;
 }
 
+run_setup command_setup(const fuzz_input& input, std::initializer_list<const char*> command)
+{
+    run_setup setup = report_setup(input.control);
+    setup.args.assign(command.begin(), command.end());
+    for (std::string& option : option_words(input.parts[0]))
+        setup.args.push_back(std::move(option));
+    return setup;
+}
+
 int run_in_scratch(frame::tool_entry entry, const run_setup& setup)
 {
     const scratch& dir = the_scratch();

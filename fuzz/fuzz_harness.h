@@ -24,6 +24,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,6 +83,18 @@ struct run_setup {
 run_setup report_setup(uint8_t control);
 inline size_t name_choice(uint8_t control, size_t table_size) { return (control & 7u) % table_size; }
 inline bool report_exists(uint8_t control) { return (control & 0x80u) != 0; }
+
+// One row of a harness's table of file names: the name word on the
+// command line, and where the input's bytes are put.
+struct named_file {
+    const char* word;
+    const char* file;
+};
+
+// report_setup for `input`'s control byte, with the command line
+// `command` (the program and its name words) followed by the option words
+// of the input's first part.
+run_setup command_setup(const fuzz_input& input, std::initializer_list<const char*> command);
 
 // Runs `entry` in the scratch work directory (made once per process) on
 // in-memory streams, then removes every file the run left and goes back

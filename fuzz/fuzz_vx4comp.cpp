@@ -31,11 +31,8 @@ constexpr named_files names[] = {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const fuzz::fuzz_input input = fuzz::split_input(data, size, 3);
-    fuzz::run_setup setup = fuzz::report_setup(input.control);
     const named_files& name = names[fuzz::name_choice(input.control, std::size(names))];
-    setup.args = {"vx4comp", name.word1, name.word2};
-    for (std::string& word : fuzz::option_words(input.parts[0]))
-        setup.args.push_back(std::move(word));
+    fuzz::run_setup setup = fuzz::command_setup(input, {"vx4comp", name.word1, name.word2});
     const size_t file_size = (input.control & 0x80u) != 0 ? 300000 : 0;
     setup.files = {{name.file1, fuzz::repeated_past(input.parts[1], file_size)},
                    {name.file2, fuzz::repeated_past(input.parts[2], file_size)}};

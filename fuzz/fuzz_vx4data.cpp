@@ -32,11 +32,8 @@ constexpr named_files names[] = {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const fuzz::fuzz_input input = fuzz::split_input(data, size, 3);
-    fuzz::run_setup setup = fuzz::report_setup(input.control);
     const named_files& name = names[fuzz::name_choice(input.control, std::size(names))];
-    setup.args = {"vx4data", name.word};
-    for (std::string& word : fuzz::option_words(input.parts[0]))
-        setup.args.push_back(std::move(word));
+    fuzz::run_setup setup = fuzz::command_setup(input, {"vx4data", name.word});
     const bool large = (input.control & 0x80u) != 0;
     setup.files = {{name.file, large ? fuzz::repeated_past(input.parts[2], 40000) : input.parts[2]}};
     if (*name.argfile)

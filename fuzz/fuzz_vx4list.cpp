@@ -14,12 +14,7 @@
 
 namespace {
 
-struct named_file {
-    const char* word;  // the program's name on the command line
-    const char* file;  // where the input's bytes are put
-};
-
-constexpr named_file names[] = {
+constexpr fuzz::named_file names[] = {
     {"prog", "PROG.EXE"},     {"prog", "prog.com"},   {"PROG.COM", "PROG.COM"}, {"sub/prog", "sub/PROG.EXE"},
     {"prog.bin", "PROG.BIN"}, {"a..b", "A..B.EXE"},   {"prog", "PROG.DAT"},     {"/?", "PROG.EXE"},
 };
@@ -29,11 +24,8 @@ constexpr named_file names[] = {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const fuzz::fuzz_input input = fuzz::split_input(data, size, 3);
-    fuzz::run_setup setup = fuzz::report_setup(input.control);
-    const named_file& name = names[fuzz::name_choice(input.control, std::size(names))];
-    setup.args = {"vx4list", name.word};
-    for (std::string& word : fuzz::option_words(input.parts[0]))
-        setup.args.push_back(std::move(word));
+    const fuzz::named_file& name = names[fuzz::name_choice(input.control, std::size(names))];
+    fuzz::run_setup setup = fuzz::command_setup(input, {"vx4list", name.word});
     setup.children.ndisasm_output = input.parts[1];
     setup.files = {{name.file, input.parts[2]}};
     if (fuzz::report_exists(input.control))

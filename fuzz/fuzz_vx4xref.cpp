@@ -11,12 +11,7 @@
 
 namespace {
 
-struct named_file {
-    const char* word;  // the listing's name on the command line
-    const char* file;  // where the input's bytes are put
-};
-
-constexpr named_file names[] = {
+constexpr fuzz::named_file names[] = {
     {"prog", "PROG.DIS"},       {"prog", "prog.dis"},     {"PROG.DIS", "PROG.DIS"}, {"sub/prog", "sub/prog.DIS"},
     {"prog.txt", "PROG.TXT"},   {"a..b", "A..B.DIS"},     {"prog", "PROG.LST"},     {"/?", "PROG.DIS"},
 };
@@ -26,11 +21,8 @@ constexpr named_file names[] = {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const fuzz::fuzz_input input = fuzz::split_input(data, size, 2);
-    fuzz::run_setup setup = fuzz::report_setup(input.control);
-    const named_file& name = names[fuzz::name_choice(input.control, std::size(names))];
-    setup.args = {"vx4xref", name.word};
-    for (std::string& word : fuzz::option_words(input.parts[0]))
-        setup.args.push_back(std::move(word));
+    const fuzz::named_file& name = names[fuzz::name_choice(input.control, std::size(names))];
+    fuzz::run_setup setup = fuzz::command_setup(input, {"vx4xref", name.word});
     setup.files = {{name.file, input.parts[1]}};
     if (fuzz::report_exists(input.control))
         setup.files.emplace_back("PROG.XRF", "");
