@@ -17,15 +17,6 @@ namespace bench_support {
 
 namespace {
 
-long vm_hwm_kb(pid_t pid)
-{
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::atol(line.c_str() + 6);
-    return 0;
-}
-
 std::vector<char*> pointers(std::vector<std::string>& words)
 {
     std::vector<char*> p;
@@ -35,28 +26,18 @@ std::vector<char*> pointers(std::vector<std::string>& words)
     return p;
 }
 
-// Starts `args` in a forked child with its output and error on /dev/null;
-// in the child only calls that are safe after a fork.
-bool fork_exec(std::vector<char*>& args, std::vector<char*>& envp, pid_t& pid)
-{
-    pid = fork();
-    if (pid < 0)
-        return false;
-    if (pid == 0) {
-        const int null_fd = open("/dev/null", O_WRONLY);
-        if (null_fd < 0 || dup2(null_fd, STDOUT_FILENO) < 0 || dup2(null_fd, STDERR_FILENO) < 0)
-            _exit(127);
-        execvpe(args[0], args.data(), envp.data());
-        _exit(127);
-    }
-    return true;
-}
-
 }  // namespace
 
 process_run run_process(const std::vector<std::string>& argv, const process_options& options)
 {
-    std::vector<std::string> words = argv;
+    // With watch_memory the small launcher runs the program and writes
+    // its exit status and peak to a file of its own.
+    const std::filesystem::path peak_file =
+        std::filesystem::temp_directory_path() / ("vx_peak_" + std::to_string(getpid()));
+    std::vector<std::string> words;
+    if (options.watch_memory)
+        words = {VX_PEAK_LAUNCHER, peak_file.string()};
+    words.insert(words.end(), argv.begin(), argv.end());
     std::vector<char*> args = pointers(words);
     std::vector<std::string> env_words = options.extra_env;
     for (char** e = environ; *e; ++e)
@@ -74,29 +55,23 @@ process_run run_process(const std::vector<std::string>& argv, const process_opti
     process_run result;
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = -1;
-    const bool started = options.watch_memory
-                             ? fork_exec(args, envp, pid)
-                             : posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data()) == 0;
-    if (started) {
+    if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data()) == 0) {
         int status = 0;
         struct rusage usage {};
-        pid_t done = 0;
-        if (options.watch_memory) {
-            while ((done = wait4(pid, &status, WNOHANG, &usage)) == 0) {
-                result.peak_kb = std::max(result.peak_kb, vm_hwm_kb(pid));
-                usleep(1000);
-            }
-        } else {
-            done = wait4(pid, &status, 0, &usage);
-        }
-        if (done == pid) {
+        if (wait4(pid, &status, 0, &usage) == pid) {
             result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
             result.max_rss_mb = static_cast<double>(usage.ru_maxrss) / 1024.0;
-            if (options.watch_memory)
-                result.peak_kb = std::max(result.peak_kb, usage.ru_maxrss);
         }
     }
     result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (options.watch_memory) {
+        std::ifstream peak(peak_file);
+        const bool read = result.status == 0 && (peak >> result.status >> result.peak_kb);
+        if (!read)
+            result.status = -1;
+        result.max_rss_mb = static_cast<double>(result.peak_kb) / 1024.0;
+        std::filesystem::remove(peak_file);
+    }
     std::filesystem::current_path(old);
     posix_spawn_file_actions_destroy(&actions);
     return result;

@@ -12,11 +12,9 @@ struct process_options {
     std::filesystem::path dir;           // where it runs; empty: the current directory
     std::vector<std::string> extra_env;  // NAME=value words, before the inherited environment
     // Measures the program's own peak resident size (peak_kb).  A child
-    // started by posix_spawn shares the parent's memory until its exec, and
-    // its rusage then reports the parent's peak, so this run forks instead:
-    // the child's rusage then counts no more of the parent than the pages
-    // the parent holds at that moment (keep no large buffer while running
-    // it).  VmHWM is also sampled while the program runs.
+    // counts the pages its parent held when it was started, so the program
+    // is run through a small launcher process that reports its peak; the
+    // time then includes the launcher's start.
     bool watch_memory = false;
 };
 
@@ -24,7 +22,7 @@ struct process_run {
     double seconds = 0;     // from the start to the exit
     int status = -1;        // the exit status; -1 when it did not start or did not exit
     double max_rss_mb = 0;  // the peak resident size that rusage reports
-    long peak_kb = 0;       // with watch_memory: the peak of the sampled VmHWM and the forked child's rusage
+    long peak_kb = 0;       // with watch_memory: the program's peak resident size, in KiB
     bool ok() const { return status == 0; }
 };
 
