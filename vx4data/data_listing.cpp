@@ -348,7 +348,7 @@ void listing_walk::put_head(line_builder& line)
     // is named like a -W label) and its address, or eight spaces.
     if (line_label_) {
         const label_kind named = line_label_->kind == label_kind::offset ? label_kind::word : line_label_->kind;
-        line.character(static_cast<char>(named)).hex(line_label_->address, 5).pad(2);
+        line.character(static_cast<char>(named)).hex5(line_label_->address).pad(2);
         line_label_.reset();
         line.text(item_is_word_ ? "DW" : "DB").pad(6);
     } else if (plain_heads_) {
@@ -369,10 +369,13 @@ void listing_walk::put_operand(line_builder& line)
         line.quoted(quoted_.data(), quoted_size_);
         break;
     case operand_form::number:  // "%0*Xh"
-        line.hex(number_, number_digits_).character('h');
+        if (number_digits_ <= 3)
+            line.zero_if(number_digits_ == 3).hex2(number_).character('h');
+        else
+            line.zero_if(number_digits_ == 5).hex4(number_).character('h');
         break;
     case operand_form::offset:  // "Offset X%05X"
-        line.text("Offset").pad(1).character('X').hex(number_, 5);
+        line.text("Offset").pad(1).character('X').hex5(number_);
         break;
     case operand_form::dup: {  // "%-3i DUP(\"%c\")", "%-3i DUP(%02Xh)" or "%-3i DUP(%03Xh)"
         char count[4];  // a run holds at most 256 bytes
@@ -398,7 +401,9 @@ void listing_walk::put_operand(line_builder& line)
 void listing_walk::put_comment(line_builder& line)
 {
     line.character(';');
-    line.hex(item_start_ - extraction_.segment_base() + extraction_.data_seg + extraction_.code_origin - extraction_.base_seg, 5);
+    const uint32_t address =
+        item_start_ - extraction_.segment_base() + extraction_.data_seg + extraction_.code_origin - extraction_.base_seg;
+    line.hex5(address);
     // Spaces wait in `spaces` until the next character that is not one
     // ends their run, or the line ends.
     uint32_t spaces = 2;
@@ -406,9 +411,9 @@ void listing_walk::put_comment(line_builder& line)
         line.pad(spaces);
         spaces = 0;
         if (item_count_ == 1)
-            line.hex(item_bytes_[0], 2);
+            line.hex2(item_bytes_[0]);
         else
-            line.hex(256 * uint32_t{item_bytes_[0]} + item_bytes_[1], 4);
+            line.hex2(item_bytes_[0]).hex2(item_bytes_[1]);
     }
     if (item_is_word_) {
         spaces += 16;

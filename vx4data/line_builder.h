@@ -117,6 +117,42 @@ public:
         return advance(n, n);
     }
 
+    // "%02X" and "%04X" of values that fit in as many digits: the same few
+    // steps whatever the value.
+    line_builder& hex2(uint32_t byte)
+    {
+        std::memcpy(out_, pair(byte), 2);
+        return advance(2, 2);
+    }
+    line_builder& hex4(uint32_t word)
+    {
+        std::memcpy(out_, pair(word >> 8), 2);
+        std::memcpy(out_ + 2, pair(word), 2);
+        return advance(4, 4);
+    }
+
+    // "%05X": the digits above the low four ("%X", at least one), then the
+    // low four.
+    line_builder& hex5(uint32_t value)
+    {
+        const uint32_t high = value >> 16;
+        if (high <= 0xF)
+            character(pair(high)[1]);
+        else if (high <= 0xFF)
+            hex2(high);
+        else
+            hex(high, 1);
+        return hex4(value);
+    }
+
+    // A '0' when `wanted`, nothing otherwise (without a branch): the zero
+    // that puts a digit first in a hexadecimal number from 0A0h on.
+    line_builder& zero_if(bool wanted)
+    {
+        *out_ = '0';
+        return advance(wanted, wanted);
+    }
+
     // A piece made before, at the line's start (which is where it was made).
     line_builder& start_with(const line_piece& piece)
     {
@@ -180,6 +216,8 @@ private:
         "A0A1A2A3A4A5A6A7A8A9AAABACADAEAFB0B1B2B3B4B5B6B7B8B9BABBBCBDBEBF"
         "C0C1C2C3C4C5C6C7C8C9CACBCCCDCECFD0D1D2D3D4D5D6D7D8D9DADBDCDDDEDF"
         "E0E1E2E3E4E5E6E7E8E9EAEBECEDEEEFF0F1F2F3F4F5F6F7F8F9FAFBFCFDFEFF";
+    // The two digits of the low byte of `value`.
+    static const char* pair(uint32_t value) { return &hex_pairs[2 * (value & 0xFF)]; }
     static constexpr char blanks[] = "                                ";  // table_run spaces
     static_assert(sizeof blanks - 1 == tab_stops::table_run);
 
