@@ -15,7 +15,8 @@ listing_walk::listing_walk(frame::tool_context& ctx, extraction& job)
       cur_pos_(job.region_start),
       stops_(ctx.tab_spacing),
       batch_(new char[batch_capacity]),
-      batching_(!(ctx.on_console() && ctx.io.keys))
+      batching_(!(ctx.on_console() && ctx.io.keys)),
+      address_offset_(job.data_seg + job.code_origin - job.base_seg - job.segment_base())
 {
     char text[line_builder::capacity];
     plain_heads_ = line_builder(text, stops_).pad(8).text("DB").pad(6).to_piece(plain_db_) &&
@@ -88,11 +89,18 @@ void listing_walk::item_turn()
 {
     item_is_word_ = false;
     if (!word_mode() && !word_label()) {
-        if (try_dup_run() || try_word_table())
+        // Found once for both probes and the text.  A probe that fails has
+        // read only bytes among these, so the window has not moved and they
+        // stay where they are; the filter may move the walk on, though.
+        const uint8_t* ahead = window_span(max_text + 1u);
+        if (try_dup_run(ahead) || try_word_table(ahead))
             return;
-        if (extraction_.data_filter && !filter_probe())
+        if (extraction_.data_filter) {
+            if (filter_probe())
+                text_path();
             return;
-        text_path();
+        }
+        text_path(ahead);
         return;
     }
     text_len_ = 0;
@@ -105,13 +113,13 @@ void listing_walk::item_turn()
     byte_or_word(byte);
 }
 
-void listing_walk::text_path()
+void listing_walk::text_path(const uint8_t* ahead)
 {
     text_len_ = 0;
     item_count_ = 0;
     item_start_ = cur_pos_;
     if (mode() != listing_mode::all_bytes) {
-        if (const uint8_t* b = window_span(max_text + 1u)) {
+        if (const uint8_t* b = ahead ? ahead : window_span(max_text + 1u)) {
             text_path_in_window(b);
             return;
         }
@@ -366,7 +374,7 @@ void listing_walk::put_operand(line_builder& line)
 {
     switch (operand_form_) {
     case operand_form::quoted:  // "\"%s\""
-        line.quoted(quoted_.data(), quoted_size_);
+        line.quoted(quoted_, quoted_size_);
         break;
     case operand_form::number:  // "%0*Xh"
         if (number_digits_ <= 3)
@@ -401,9 +409,7 @@ void listing_walk::put_operand(line_builder& line)
 void listing_walk::put_comment(line_builder& line)
 {
     line.character(';');
-    const uint32_t address =
-        item_start_ - extraction_.segment_base() + extraction_.data_seg + extraction_.code_origin - extraction_.base_seg;
-    line.hex5(address);
+    line.hex5(item_start_ + address_offset_);
     // Spaces wait in `spaces` until the next character that is not one
     // ends their run, or the line ends.
     uint32_t spaces = 2;

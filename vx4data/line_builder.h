@@ -77,11 +77,12 @@ struct line_piece {
 class line_builder {
 public:
     // The most characters a line may take, and the most the builder writes
-    // past the end of what it has added (it writes runs and numbers in
-    // whole blocks).  No line of the listing comes near this: the longest
+    // past the end of what it has added (it writes runs, numbers and texts
+    // in whole blocks).  No line of the listing comes near this: the longest
     // holds about 110 characters.
     static constexpr size_t capacity = 256;
-    static constexpr size_t overshoot = tab_stops::table_run;
+    static constexpr size_t overshoot = 64;
+    static_assert(overshoot >= tab_stops::table_run);
 
     // Builds at `out`, which has room for `capacity` characters.
     line_builder(char* out, const tab_stops& stops) : begin_(out), out_(out), stops_(stops) {}
@@ -177,6 +178,19 @@ public:
         char* out = out_;
         out[0] = '"';
         std::memcpy(out + 1, s, count);
+        out[count + 1] = '"';
+        return advance(count + 2, count + 2);
+    }
+
+    // The same for the first `count` characters of a block, which is copied
+    // whole: one fixed-size copy, however long the text.
+    template <size_t N>
+    line_builder& quoted(const std::array<char, N>& block, size_t count)
+    {
+        static_assert(N + 2 <= overshoot);
+        char* out = out_;
+        out[0] = '"';
+        std::memcpy(out + 1, block.data(), N);
         out[count + 1] = '"';
         return advance(count + 2, count + 2);
     }

@@ -57,7 +57,9 @@ private:
     void item_turn();
     // A text holds at most this many characters.
     static constexpr int max_text = 48;
-    void text_path();
+    // `ahead`: the window's bytes from cur_pos on, when it holds max_text + 1
+    // of them before the stop (or null: the text path looks itself).
+    void text_path(const uint8_t* ahead = nullptr);
     void text_path_in_window(const uint8_t* b);
     void byte_or_word(int byte);
     // The `count` bytes from cur_pos when they lie before the stop and in
@@ -67,28 +69,29 @@ private:
         return uint64_t{cur_pos_} + count <= stop_ ? extraction_.input.span(cur_pos_, count) : nullptr;
     }
 
-    bool try_dup_run()
+    // `ahead` as for text_path: the probes' first tests look there.
+    bool try_dup_run(const uint8_t* ahead = nullptr)
     {
         item_is_word_ = false;
         item_start_ = cur_pos_;
         if (extraction_.no_dups || mode() == listing_mode::all_bytes)
             return false;
         // Most places hold no run: two different bytes settle it at once.
-        if (const uint8_t* b = window_span(2); b && b[0] != b[1]) {
+        if (const uint8_t* b = ahead ? ahead : window_span(2); b && b[0] != b[1]) {
             item_count_ = 0;
             return false;
         }
         return find_dup_run();
     }
 
-    bool try_word_table()
+    bool try_word_table(const uint8_t* ahead = nullptr)
     {
         if (mode() == listing_mode::no_word_tables)
             return false;
         item_count_ = 0;
         // A table starts where the next four words all agree with the
         // first in their low bytes, or all in their high bytes.
-        if (const uint8_t* b = window_span(10)) {
+        if (const uint8_t* b = ahead ? ahead : window_span(10)) {
             const bool low = b[2] == b[0] && b[4] == b[0] && b[6] == b[0] && b[8] == b[0];
             const bool high = b[3] == b[1] && b[5] == b[1] && b[7] == b[1] && b[9] == b[1];
             if (!low && !high)
@@ -182,6 +185,9 @@ private:
     std::unique_ptr<char[]> batch_;
     size_t batch_size_ = 0;
     bool batching_;
+    // What turns a position in the image into the address that a comment
+    // shows (modulo 2^32, as the sum of its parts is).
+    uint32_t address_offset_;
 
     // The filter's memory of its last fruitless look-ahead in this stretch:
     // from `clear_from` on no run or table starts, and no letter stands
