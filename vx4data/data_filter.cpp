@@ -3,6 +3,8 @@
 // only texts of eight printable characters through.
 #include "listing_walk.h"
 
+#include <algorithm>
+
 namespace vx4data {
 
 bool listing_walk::filter_probe()
@@ -34,14 +36,9 @@ bool listing_walk::filter_probe()
             break;
         }
         if (quick_steps) {
-            // The next byte is no letter, and the first tests of the two
-            // probes rule out a run and a table at the position after it:
-            // a step that changes the walk as the probes' failures do.
-            if (const uint8_t* b = window_span(11); b && !letter(b[0]) && b[1] != b[2] &&
-                                                    !(b[3] == b[1] && b[5] == b[1] && b[7] == b[1] && b[9] == b[1]) &&
-                                                    !(b[4] == b[2] && b[6] == b[2] && b[8] == b[2] && b[10] == b[2])) {
-                ++cur_pos_;
-                last_char_ = b[0];
+            if (const uint32_t steps = quick_steps_ahead(found)) {
+                cur_pos_ += steps;
+                last_char_ = extraction_.input.held_byte(cur_pos_ - 1);
                 item_is_word_ = false;
                 item_start_ = cur_pos_;
                 item_count_ = 0;
@@ -110,32 +107,59 @@ bool listing_walk::filter_probe()
     return true;
 }
 
+// The steps of the look-ahead from cur_pos on that need no probe: at each,
+// the next byte is no letter, and the first tests of the two probes rule
+// out a run and a table at the position after it, so that the step changes
+// the walk as the probes' failures would.  Counted over the bytes that the
+// window holds before the stop, and only up to the cleared stretch (while
+// nothing is `found`), where the look-ahead takes the known outcome.
+uint32_t listing_walk::quick_steps_ahead(bool found) const
+{
+    constexpr uint32_t looked_at = 11;  // the byte stepped over and ten after it
+    const frame::window_reader& input = extraction_.input;
+    const uint32_t room = cur_pos_ < stop_ ? std::min(input.held_from(cur_pos_), stop_ - cur_pos_) : 0;
+    if (room < looked_at)
+        return 0;
+    uint32_t most = room - looked_at + 1;
+    if (!found && clear_known_ && cur_pos_ < clear_from_)
+        most = std::min(most, clear_from_ - cur_pos_);
+    const uint8_t* b = input.span(cur_pos_, room);
+    uint32_t steps = 0;
+    for (; steps < most; ++steps, ++b) {
+        const bool run = b[1] == b[2];
+        const bool low_table = b[3] == b[1] && b[5] == b[1] && b[7] == b[1] && b[9] == b[1];
+        const bool high_table = b[4] == b[2] && b[6] == b[2] && b[8] == b[2] && b[10] == b[2];
+        if (letter(b[0]) || run || low_table || high_table)
+            break;
+    }
+    return steps;
+}
+
 // Inside the stretch that the last look-ahead found clear (no run, no
 // table, no letter before its letter), a turn that starts at a byte that
 // cannot stand quoted, followed by one that is not printable, only passes
 // over the two: its look-ahead is the known one, its back step keeps the
 // start and its text test fails at the next byte.  Such turns are taken
-// here all at once, each leaving the walk as it would; true when there
-// was one.
+// here all at once, over the bytes the window holds, each leaving the walk
+// as it would; true when there was one.
 bool listing_walk::pass_over_pairs()
 {
-    uint32_t s = cur_pos_;
+    const uint32_t s = cur_pos_;
     if (!clear_known_ || s < clear_from_)
         return false;
     const frame::window_reader& input = extraction_.input;
-    bool passed = false;
-    while (uint64_t{s} + 1 < clear_to_) {
-        const uint8_t* pair = input.span(s, 2);
-        if (!pair || plain_char(pair[0]) || printable(pair[1]))
-            break;
-        clear_from_ = s;
-        last_char_ = pair[0];
-        s += 2;
-        passed = true;
-    }
-    if (passed)
-        cur_pos_ = s;
-    return passed;
+    const uint32_t held = input.held_from(s);
+    const uint8_t* b = input.span(s, held);
+    uint32_t passed = 0;
+    while (uint64_t{s} + passed + 1 < clear_to_ && passed + 2 <= held && !plain_char(b[passed]) &&
+           !printable(b[passed + 1]))
+        passed += 2;
+    if (passed == 0)
+        return false;
+    clear_from_ = s + passed - 2;
+    last_char_ = b[passed - 2];
+    cur_pos_ = s + passed;
+    return true;
 }
 
 }  // namespace vx4data

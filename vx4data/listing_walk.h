@@ -103,6 +103,7 @@ private:
     bool find_dup_run();
     bool find_word_table();
     bool filter_probe();  // true: the text path runs from cur_pos
+    uint32_t quick_steps_ahead(bool found) const;
     bool pass_over_pairs();
     void emit_item();
     // Inlined, so that the builder's position stays in registers.
