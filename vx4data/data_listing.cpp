@@ -408,8 +408,24 @@ void listing_walk::put_operand(line_builder& line)
 // characters.
 void listing_walk::put_comment(line_builder& line)
 {
+    const bool at_comment_column = line.column() == comment_column;
     line.character(';');
     line.hex5(item_start_ + address_offset_);
+    if (at_comment_column) {
+        if (line.column() != tail_forms_column_)
+            make_tail_forms(line.column());
+        if (const tail_form* form = item_tail_form()) {
+            char* at = line.add(form->text);
+            if (item_count_ >= 1)
+                line_builder::write_hex2(at + form->bytes_at, item_bytes_[0]);
+            if (item_is_word_) {
+                line_builder::write_hex2(at + form->bytes_at + 2, item_bytes_[1]);
+                at[form->chars_at] = shown_char(item_bytes_[0]);
+                at[form->chars_at + 1] = shown_char(item_bytes_[1]);
+            }
+            return;
+        }
+    }
     // Spaces wait in `spaces` until the next character that is not one
     // ends their run, or the line ends.
     uint32_t spaces = 2;
@@ -426,7 +442,7 @@ void listing_walk::put_comment(line_builder& line)
         for (size_t i = 0; i < 2; ++i) {
             // A space shown lengthens the run; after a double quote a lone
             // space stays a space either way.
-            const char shown = printable(item_bytes_[i]) ? static_cast<char>(item_bytes_[i]) : '_';
+            const char shown = shown_char(item_bytes_[i]);
             if (shown == ' ') {
                 ++spaces;
                 continue;
@@ -436,6 +452,30 @@ void listing_walk::put_comment(line_builder& line)
         }
     }
     line.pad(spaces);
+}
+
+// The three forms as put_comment builds the rest of a comment field by
+// field from `column` on.
+void listing_walk::make_tail_forms(uint32_t column)
+{
+    tail_forms_column_ = column;
+    tail_forms_fit_ = true;
+    for (int kind = no_bytes; kind <= word_and_chars; ++kind) {
+        tail_form& form = tail_forms_[static_cast<size_t>(kind)];
+        char text[line_builder::capacity];
+        line_builder line(text, stops_, column);
+        line.pad(2);
+        if (kind != no_bytes) {
+            form.bytes_at = line.size();
+            line.text(kind == one_byte ? "00" : "0000");
+        }
+        if (kind == word_and_chars) {
+            line.pad(16);
+            form.chars_at = line.size();
+            line.text("__");
+        }
+        tail_forms_fit_ = tail_forms_fit_ && line.to_piece(form.text);
+    }
 }
 
 // A listing line: "%-8s%-8s%-24s;%05lX  " of the label field, DB or DW,

@@ -57,14 +57,16 @@ private:
     std::array<std::array<char, table_run>, table_columns> runs_{};
 };
 
-// A piece of a line made once by a builder of its own from column 0 on:
-// its text and the columns it spans.
-struct line_piece {
-    static constexpr size_t most = 16;
+// A piece of a line made once by a builder of its own, from the column
+// where the piece is to stand: its text and the columns it spans.
+template <size_t Most>
+struct line_piece_of {
+    static constexpr size_t most = Most;
     std::array<char, most> text{};
     size_t size = 0;
     uint32_t columns = 0;
 };
+using line_piece = line_piece_of<16>;
 
 // The caller adds the line's fields left to right.  Every run of spaces
 // must come in one call of pad_to or pad, between characters that are
@@ -84,8 +86,12 @@ public:
     static constexpr size_t overshoot = 64;
     static_assert(overshoot >= tab_stops::table_run);
 
-    // Builds at `out`, which has room for `capacity` characters.
-    line_builder(char* out, const tab_stops& stops) : begin_(out), out_(out), stops_(stops) {}
+    // Builds at `out`, which has room for `capacity` characters, a line
+    // that stands at `column` already (its text before lies elsewhere).
+    line_builder(char* out, const tab_stops& stops, uint32_t column = 0)
+        : begin_(out), out_(out), first_col_(column), col_(column), stops_(stops)
+    {
+    }
 
     uint32_t column() const { return col_; }
     size_t size() const { return static_cast<size_t>(out_ - begin_); }
@@ -154,23 +160,37 @@ public:
         return advance(wanted, wanted);
     }
 
-    // A piece made before, at the line's start (which is where it was made).
+    // A piece made before for the column where the line is now; where its
+    // text went, for fields to be written into it.
+    template <size_t Most>
+    char* add(const line_piece_of<Most>& piece)
+    {
+        static_assert(Most <= overshoot);
+        char* at = out_;
+        std::memcpy(at, piece.text.data(), Most);
+        advance(piece.size, piece.columns);
+        return at;
+    }
     line_builder& start_with(const line_piece& piece)
     {
-        std::memcpy(out_, piece.text.data(), line_piece::most);
-        return advance(piece.size, piece.columns);
+        add(piece);
+        return *this;
     }
 
-    // The line so far as a piece, when it fits in one.
-    bool to_piece(line_piece& piece) const
+    // What the builder has made as a piece, when it fits in one.
+    template <size_t Most>
+    bool to_piece(line_piece_of<Most>& piece) const
     {
-        if (size() > line_piece::most)
+        if (size() > Most)
             return false;
         std::memcpy(piece.text.data(), begin_, size());
         piece.size = size();
-        piece.columns = col_;
+        piece.columns = col_ - first_col_;
         return true;
     }
+
+    // "%02X" of a byte at `out`, in a piece added before.
+    static void write_hex2(char* out, uint32_t byte) { std::memcpy(out, pair(byte), 2); }
 
     // '"', the text (its spaces stay as they are), '"'.
     line_builder& quoted(const char* s, size_t count)
@@ -258,7 +278,8 @@ private:
 
     char* begin_;
     char* out_;
-    uint32_t col_ = 0;
+    uint32_t first_col_;
+    uint32_t col_;
     const tab_stops& stops_;
 };
 

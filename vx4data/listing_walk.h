@@ -183,6 +183,38 @@ private:
     line_piece plain_db_;
     line_piece plain_dw_;
     bool plain_heads_ = false;
+    // The rest of a comment after its address, for most lines, in one of
+    // three forms: nothing more (an item with no byte shown); one byte (a DB
+    // that shows its byte); two bytes and the two characters of a DW,
+    // neither of them a space.  Made for the column after the address of a
+    // comment that begins at comment_column (where the comment of every
+    // line with a short operand and no long label begins), again when the
+    // address's width changes, with zeros in the fields; then copied for
+    // each line and the fields written into it.
+    static constexpr uint32_t comment_column = 40;
+    struct tail_form {
+        line_piece_of<32> text;
+        size_t bytes_at = 0;  // the item's bytes
+        size_t chars_at = 0;  // a DW's characters
+    };
+    enum tail_kind { no_bytes, one_byte, word_and_chars };
+    std::array<tail_form, 3> tail_forms_{};
+    uint32_t tail_forms_column_ = 0;  // 0: none made yet
+    bool tail_forms_fit_ = false;
+    void make_tail_forms(uint32_t column);
+    // The form of this item's comment, when it has one; null: the comment
+    // is built field by field.
+    const tail_form* item_tail_form() const
+    {
+        if (!tail_forms_fit_)
+            return nullptr;
+        if (!item_is_word_)
+            return item_count_ <= 1 ? &tail_forms_[item_count_] : nullptr;
+        const bool spaces = item_bytes_[0] == ' ' || item_bytes_[1] == ' ';
+        return item_count_ == 2 && !spaces ? &tail_forms_[word_and_chars] : nullptr;
+    }
+    static char shown_char(uint8_t byte) { return printable(byte) ? static_cast<char>(byte) : '_'; }
+
     std::unique_ptr<char[]> batch_;
     size_t batch_size_ = 0;
     bool batching_;
