@@ -15,7 +15,7 @@ listing_walk::listing_walk(frame::tool_context& ctx, extraction& job)
       cur_pos_(job.region_start),
       stops_(ctx.tab_spacing),
       batch_(new char[batch_capacity]),
-      batching_(!(ctx.on_console() && ctx.io.keys)),
+      flush_from_(ctx.on_console() && ctx.io.keys ? 0 : batch_capacity - line_builder::capacity),
       address_offset_(job.data_seg + job.code_origin - job.base_seg - job.segment_base())
 {
     char text[line_builder::capacity];
@@ -35,7 +35,7 @@ void listing_walk::end_line(size_t size)
     batch_size_ += size;
     batch_[batch_size_++] = '\n';
     // The next line must find room for the longest line and its end.
-    if (!batching_ || batch_capacity - batch_size_ <= line_builder::capacity)
+    if (batch_size_ >= flush_from_)
         flush_lines();
 }
 
@@ -190,7 +190,7 @@ void listing_walk::text_path_in_window(const uint8_t* b)
         quoted_size_ = length;
         operand_form_ = operand_form::quoted;
         item_count_ = 0;
-        emit_item();
+        emit_line();
         if (own_dollar)
             return;
         if (length == longest) {
@@ -237,7 +237,7 @@ void listing_walk::byte_or_word(int byte)
     } else {
         set_word_operand(word);
     }
-    emit_item();
+    emit_line();
 }
 
 bool listing_walk::find_dup_run()
@@ -485,7 +485,9 @@ void listing_walk::make_tail_forms(uint32_t column)
 // A text of more than 22 characters stands between empty lines instead,
 // as "%-8s%-8s%s", with its comment on a line of its own below, after 40
 // spaces.
-void listing_walk::emit_item()
+void listing_walk::emit_item() { emit_line(); }
+
+void listing_walk::emit_line()
 {
     if (extraction_.data_filter)
         gap_line();

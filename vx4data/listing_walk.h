@@ -106,6 +106,8 @@ private:
     uint32_t quick_steps_ahead(bool found) const;
     bool pass_over_pairs();
     void emit_item();
+    // The same, inlined into the walk's most frequent paths.
+    [[gnu::always_inline]] inline void emit_line();
     // Inlined, so that the builder's position stays in registers.
     [[gnu::always_inline]] inline void put_head(line_builder& line);
     [[gnu::always_inline]] inline void put_operand(line_builder& line);
@@ -217,7 +219,9 @@ private:
 
     std::unique_ptr<char[]> batch_;
     size_t batch_size_ = 0;
-    bool batching_;
+    // The batch goes on once it holds this many characters: 0 when every
+    // line goes on alone.
+    size_t flush_from_;
     // What turns a position in the image into the address that a comment
     // shows (modulo 2^32, as the sum of its parts is).
     uint32_t address_offset_;
