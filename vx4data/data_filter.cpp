@@ -124,15 +124,44 @@ uint32_t listing_walk::quick_steps_ahead(bool found) const
     if (!found && clear_known_ && cur_pos_ < clear_from_)
         most = std::min(most, clear_from_ - cur_pos_);
     const uint8_t* b = input.span(cur_pos_, room);
+    auto stopped = [b](uint32_t step) {
+        const uint8_t* at = b + step;
+        const bool run = at[1] == at[2];
+        const bool low_table = at[3] == at[1] && at[5] == at[1] && at[7] == at[1] && at[9] == at[1];
+        const bool high_table = at[4] == at[2] && at[6] == at[2] && at[8] == at[2] && at[10] == at[2];
+        return letter(at[0]) || run || low_table || high_table;
+    };
+    // Step by step at first, as most look-aheads in a program end soon;
+    // past that, whole blocks while no step in them can be stopped, then
+    // step by step again.
+    const uint32_t first_steps = std::min(most, 2 * step_block);
     uint32_t steps = 0;
-    for (; steps < most; ++steps, ++b) {
-        const bool run = b[1] == b[2];
-        const bool low_table = b[3] == b[1] && b[5] == b[1] && b[7] == b[1] && b[9] == b[1];
-        const bool high_table = b[4] == b[2] && b[6] == b[2] && b[8] == b[2] && b[10] == b[2];
-        if (letter(b[0]) || run || low_table || high_table)
-            break;
-    }
+    while (steps < first_steps && !stopped(steps))
+        ++steps;
+    if (steps < first_steps)
+        return steps;
+    while (steps + step_block <= most && !block_may_stop(b + steps))
+        steps += step_block;
+    while (steps < most && !stopped(steps))
+        ++steps;
     return steps;
+}
+
+// Whether a look-ahead step from one of the `step_block` positions from `b`
+// on may be stopped: a step is stopped only by a letter in first place, or
+// where the byte after it equals the next one or, for a table, the one two
+// after it, or the byte after that equals the one two after it.  Tested
+// for the whole block without a branch, so that the compiler may test many
+// positions at once.
+bool listing_walk::block_may_stop(const uint8_t* b)
+{
+    uint8_t may_stop = 0;
+    for (uint32_t k = 0; k < step_block; ++k) {
+        const bool is_letter = static_cast<uint8_t>((b[k] | 0x20) - 'a') < 26;
+        may_stop |= static_cast<uint8_t>(is_letter | (b[k + 1] == b[k + 2]) | (b[k + 1] == b[k + 3]) |
+                                         (b[k + 2] == b[k + 4]));
+    }
+    return may_stop != 0;
 }
 
 // Inside the stretch that the last look-ahead found clear (no run, no
@@ -151,6 +180,15 @@ bool listing_walk::pass_over_pairs()
     const uint32_t held = input.held_from(s);
     const uint8_t* b = input.span(s, held);
     uint32_t passed = 0;
+    // Whole blocks of pairs first, each pair tested without a branch.
+    while (uint64_t{s} + passed + step_block - 1 < clear_to_ && passed + step_block <= held) {
+        uint8_t stopped = 0;
+        for (uint32_t k = passed; k < passed + step_block; k += 2)
+            stopped |= static_cast<uint8_t>(plain_char(b[k]) | printable(b[k + 1]));
+        if (stopped != 0)
+            break;
+        passed += step_block;
+    }
     while (uint64_t{s} + passed + 1 < clear_to_ && passed + 2 <= held && !plain_char(b[passed]) &&
            !printable(b[passed + 1]))
         passed += 2;

@@ -104,6 +104,8 @@ private:
     bool find_word_table();
     bool filter_probe();  // true: the text path runs from cur_pos
     uint32_t quick_steps_ahead(bool found) const;
+    static constexpr uint32_t step_block = 16;
+    static bool block_may_stop(const uint8_t* b);
     bool pass_over_pairs();
     void emit_item();
     // The same, inlined into the walk's most frequent paths.
