@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "extraction.h"
+#include "frame/report_buffer.h"
 #include "line_builder.h"
 
 namespace vx4data {
@@ -177,10 +178,12 @@ private:
     int last_char_ = end_value;
     uint32_t last_end_ = 0;
     // Lines are built in place at the end of `batch_`, each followed by a
-    // line end, and go to the line writer some tens of kilobytes at a
+    // line end, and go to the line writer over a hundred kilobytes at a
     // time, unless someone watches them scroll on the terminal and may
-    // pause them after any line.
-    static constexpr size_t batch_capacity = 64 * 1024;
+    // pause them after any line.  A batch that size is more than the
+    // report buffer holds, which hands it on to the report's stream as it
+    // stands, without copying it.
+    static constexpr size_t batch_capacity = 2 * frame::report_buffer::capacity;
     tab_stops stops_;
     // The start of a line without a label, "%-8s%-8s" of "" and DB or DW,
     // the same on every such line, made once (when it fits in a piece).
