@@ -22,7 +22,7 @@ bool listing_walk::filter_probe()
     const uint32_t s = cur_pos_;
     bool found = false;
     // Both probes run in full, so that their failures leave the same state.
-    const bool quick_steps = !extraction_.no_dups && mode() != listing_mode::all_bytes &&
+    const bool quick_steps = !no_dups_ && mode() != listing_mode::all_bytes &&
                              mode() != listing_mode::no_word_tables;
     bool stopped_at_letter = false;
     for (;;) {

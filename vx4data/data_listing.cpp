@@ -12,6 +12,9 @@ namespace vx4data {
 listing_walk::listing_walk(frame::tool_context& ctx, extraction& job)
     : ctx_(ctx),
       extraction_(job),
+      mode_(job.data_mode),
+      no_dups_(job.no_dups),
+      data_filter_(job.data_filter),
       cur_pos_(job.region_start),
       stops_(ctx.tab_spacing),
       batch_(new char[batch_capacity]),
@@ -95,7 +98,7 @@ void listing_walk::item_turn()
         const uint8_t* ahead = window_span(max_text + 1u);
         if (try_dup_run(ahead) || try_word_table(ahead))
             return;
-        if (extraction_.data_filter) {
+        if (data_filter_) {
             if (filter_probe())
                 text_path();
             return;
@@ -161,7 +164,7 @@ void listing_walk::text_path(const uint8_t* ahead)
         }
     }
     item_count_ = 1;
-    if (extraction_.data_filter)
+    if (data_filter_)
         return;  // the filter lists no lone bytes
     byte_or_word(byte);
 }
@@ -202,7 +205,7 @@ void listing_walk::text_path_in_window(const uint8_t* b)
     }
     item_bytes_[0] = static_cast<uint8_t>(byte);
     item_count_ = 1;
-    if (extraction_.data_filter)
+    if (data_filter_)
         return;  // the filter lists no lone bytes
     byte_or_word(byte);
 }
@@ -489,7 +492,7 @@ void listing_walk::emit_item() { emit_line(); }
 
 void listing_walk::emit_line()
 {
-    if (extraction_.data_filter)
+    if (data_filter_)
         gap_line();
     if (text_len_ <= 22) {
         line_builder line = begin_line();

@@ -38,7 +38,7 @@ private:
     }
     bool offset_label() const { return line_label_ && line_label_->kind == label_kind::offset; }
     bool word_mode() const { return mode() == listing_mode::all_words || mode() == listing_mode::all_offsets; }
-    listing_mode mode() const { return extraction_.data_mode; }
+    listing_mode mode() const { return mode_; }
 
     int read_byte()
     {
@@ -61,7 +61,7 @@ private:
     // `ahead`: the window's bytes from cur_pos on, when it holds max_text + 1
     // of them before the stop (or null: the text path looks itself).
     void text_path(const uint8_t* ahead = nullptr);
-    void text_path_in_window(const uint8_t* b);
+    [[gnu::always_inline]] inline void text_path_in_window(const uint8_t* b);
     void byte_or_word(int byte);
     // The `count` bytes from cur_pos when they lie before the stop and in
     // the window: the probes look at them there first.
@@ -75,7 +75,7 @@ private:
     {
         item_is_word_ = false;
         item_start_ = cur_pos_;
-        if (extraction_.no_dups || mode() == listing_mode::all_bytes)
+        if (no_dups_ || mode() == listing_mode::all_bytes)
             return false;
         // Most places hold no run: two different bytes settle it at once.
         if (const uint8_t* b = ahead ? ahead : window_span(2); b && b[0] != b[1]) {
@@ -124,6 +124,10 @@ private:
 
     frame::tool_context& ctx_;
     extraction& extraction_;
+    // The settings the walk asks about at every item, kept at hand.
+    const listing_mode mode_;
+    const bool no_dups_;
+    const bool data_filter_;
 
     uint32_t cur_pos_;  // the walk's position in the image, from the region's start on
     uint32_t stretch_end_ = 0;
