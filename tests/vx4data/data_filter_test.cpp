@@ -41,6 +41,16 @@ std::string repeated(const std::string& text, int n)
 }
 
 std::string times(int n, char c) { return std::string(static_cast<size_t>(n), c); }
+
+// 80h, 81h, ...: `n` bytes with no letter, run or word table among them.
+std::string rising_high_bytes(int n)
+{
+    std::string bytes;
+    for (int i = 0; i < n; ++i)
+        bytes += static_cast<char>(0x80 + i % 0x80);
+    return bytes;
+}
+
 const std::string alpha = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -81,6 +91,17 @@ INSTANTIATE_TEST_SUITE_P(
         filter_case{"mode_2_gap_before_first_line", "ABCDE", {"-A2", "-B102"},
                     "\n" + dw("4443h", "00102", "4344", "CD") + db(quoted("E"), "00104", "45")},
         filter_case{"first_item_at_1_has_no_gap", "\x01" + hello, {}, db(quoted(hello), "00101")},
+        // After the table, a look-ahead of more than 32 steps, long enough
+        // to be taken a block at a time, comes to the L inside a block; the
+        // back step goes from there.
+        filter_case{"letter_late_in_a_long_look_ahead",
+                    std::string("\xC0" "W" "\x11" "\xB4" "\x11" "\x9D" "\x11" "f" "\x11" ";" "\x11") +
+                        rising_high_bytes(33) + "+ L~%k9|dj6*pUD^V_$AfEb4r",
+                    {},
+                    dw("1157h", "00101", "5711", "W_") + dw("11B4h", "00103", "B411", "__") +
+                        dw("119Dh", "00105", "9D11", "__") + dw("1166h", "00107", "6611", "f_") +
+                        dw("113Bh", "00109", "3B11", ";_") + "\n" + db(quoted("L~%k9|dj6*pUD^V_$"), "0012E") +
+                        db(quoted("AfEb4r"), "0013F")},
         filter_case{"one_gap_line_for_long_text", zeros(2) + alpha.substr(0, 30) + zeros(1), {},
                     "\n" + long_text(alpha.substr(0, 30), "00102")},
         filter_case{"two_bytes_between_items_no_gap", hello + "\x01\x02" + hello, {},

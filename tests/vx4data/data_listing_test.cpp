@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "data_fixtures.h"
+#include "frame/line_writer.h"
 #include "tests/support/mz_builder.h"
 #include "tests/support/named_case.h"
+#include "tests/support/program_bytes.h"
 
 using namespace data_test;
 using test_support::visible;
@@ -212,6 +214,55 @@ TEST(DataListing, TabCompressionKeepsQuotedSpaces)
         test_support::run_program("vx4data", {"FILE.BIN"}, test_support::file_map{{"FILE.BIN", "A    B\x01\x02"}});
     EXPECT_EQ(visible(run.out),
               visible(framed_tabs("\tDB\t\"A    B\"\t\t;00100\t\n\tDW\t0201h\t\t\t;00106\t0102\t\t    __\n")));
+}
+
+// Each line of a listing at tab spacing 1 to 9 is the line of the listing
+// without compression, compressed by the frame's quote-aware rule: over
+// every kind of item (words that show spaces and quotes among them), where
+// the comment's address grows from five digits to six, and on lines whose
+// label field or long text puts the comment elsewhere.
+TEST(DataListing, EveryTabSpacingCompressesTheUncompressedLines)
+{
+    test_support::random_words rng(29);
+    std::string bytes;
+    const std::string pieces[] = {"Hello, world$", "A  \"B", std::string(9, '\0'), "\x01 \x02\"", "  ",
+                                  std::string(30, 'x'), "\xA0\xA1", "\x01\x02\x01\x07\x01\x09\x01\x0B\x01\x0D"};
+    while (bytes.size() < 0x300) {
+        if (rng() % 3 == 0)
+            bytes += pieces[rng() % std::size(pieces)];
+        else
+            bytes += static_cast<char>(rng() % 256);
+    }
+    // Code origin 0FFE00h: the addresses pass 0FFFFFh halfway; two labels.
+    const std::vector<std::string> options = {"-HPFFE00", "-WFFE40", "-XFFFF0"};
+    std::vector<std::string> lines;
+    {
+        test_support::program_run plain = list(bytes, options);
+        ASSERT_EQ(plain.status, 0);
+        ASSERT_NE(plain.out.find(";100000"), std::string::npos);
+        ASSERT_NE(plain.out.find("WFFE40"), std::string::npos);
+        ASSERT_NE(plain.out.find("XFFFF0"), std::string::npos);
+        std::string line;
+        for (char c : plain.out) {
+            if (c != '\n') {
+                line += c;
+                continue;
+            }
+            lines.push_back(line);
+            line.clear();
+        }
+    }
+    for (int16_t tab = 1; tab <= 9; ++tab) {
+        std::string expected;
+        for (std::string line : lines) {
+            frame::entab_line(line, tab, true);
+            expected += line + "\n";
+        }
+        std::vector<std::string> args = options;
+        args.insert(args.begin(), {"FILE.BIN", "-T" + std::to_string(tab)});
+        test_support::program_run run = test_support::run_program("vx4data", args, {{"FILE.BIN", bytes}});
+        EXPECT_EQ(visible(run.out), visible(expected)) << "tab " << tab;
+    }
 }
 
 // 16-byte blocks of a byte 01 and fifteen letters, over more than two
