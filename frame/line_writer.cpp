@@ -3,6 +3,7 @@
 #include "line_writer.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "quit.h"
 #include "terminal_pause.h"
@@ -14,41 +15,49 @@ namespace {
 // output is never longer than the input, and no byte is written before it
 // has been read.  Returns the bytes written.  A run of spaces is taken
 // whole: each tab stop it reaches becomes a tab (a single space when only
-// one space led up to it), and the spaces after the last stop stay.
+// one space led up to it), and the spaces after the last stop stay.  The
+// stops lie every `tab_spacing` columns of the input, counted from the
+// line's start (each byte, a tab too, takes one column); a spacing below
+// one has no stops.
 size_t entab_bytes(const char* in, size_t size, char* out, int16_t tab_spacing, bool quote_aware)
 {
+    if (tab_spacing <= 0) {
+        std::memmove(out, in, size);
+        return size;
+    }
+    const auto spacing = static_cast<size_t>(tab_spacing);
     size_t write = 0;
-    int to_stop = tab_spacing;  // columns left before the next tab stop
+    size_t line_start = 0;  // where the columns of the current line count from
     bool in_quote = false;
     size_t read = 0;
     while (read < size) {
-        const char c = in[read];
-        if (c == ' ' && !in_quote) {
-            size_t run = 1;
-            while (read + run < size && in[read + run] == ' ')
-                ++run;
-            read += run;
-            while (run >= static_cast<size_t>(to_stop)) {
-                out[write++] = to_stop > 1 ? '\t' : ' ';
-                run -= static_cast<size_t>(to_stop);
-                to_stop = tab_spacing;
+        // The bytes up to the next run of spaces go over as they are.
+        const size_t from = read;
+        for (; read < size && (in[read] != ' ' || in_quote); ++read) {
+            if (in[read] == '\n') {
+                line_start = read + 1;
+                in_quote = false;
+            } else if (quote_aware && in[read] == '"') {
+                in_quote = !in_quote;
             }
-            to_stop -= static_cast<int>(run);
-            for (; run > 0; --run)
-                out[write++] = ' ';
-            continue;
         }
-        out[write++] = c;
-        ++read;
-        if (c == '\n') {
-            to_stop = tab_spacing;
-            in_quote = false;
-            continue;
+        std::memmove(out + write, in + from, read - from);
+        write += read - from;
+        if (read == size)
+            break;
+
+        size_t end = read + 1;
+        while (end < size && in[end] == ' ')
+            ++end;
+        size_t column = read - line_start;
+        const size_t end_column = end - line_start;
+        for (size_t stop = (column / spacing + 1) * spacing; stop <= end_column; stop += spacing) {
+            out[write++] = stop - column > 1 ? '\t' : ' ';
+            column = stop;
         }
-        if (quote_aware && c == '"')
-            in_quote = !in_quote;
-        if (--to_stop == 0)
-            to_stop = tab_spacing;
+        for (; column < end_column; ++column)
+            out[write++] = ' ';
+        read = end;
     }
     return write;
 }
@@ -113,11 +122,13 @@ void put_line(tool_context& ctx, std::string_view text)
         put_compressed_line(ctx, text);
         return;
     }
-    // The context's own buffer keeps its capacity from line to line.
-    ctx.line.resize(text.size());
-    ctx.line.resize(entab_bytes(text.data(), text.size(), ctx.line.data(), ctx.tab_spacing,
-                                writer == line_writer::quote_aware));
-    put_compressed_line(ctx, ctx.line);
+    // The context's own buffer keeps its size from line to line: it only
+    // grows, so that no line pays for filling it first.
+    if (ctx.line.size() < text.size())
+        ctx.line.resize(text.size());
+    const size_t size = entab_bytes(text.data(), text.size(), ctx.line.data(), ctx.tab_spacing,
+                                    writer == line_writer::quote_aware);
+    put_compressed_line(ctx, std::string_view(ctx.line.data(), size));
 }
 
 void put_compressed_line(tool_context& ctx, std::string_view text)

@@ -16,14 +16,13 @@ bool listing_file::open(const std::string& path)
     return true;
 }
 
-bool listing_file::read_line(listing_line& line)
+bool listing_file::read_line(std::string_view& line)
 {
-    const size_t length = file_.read_line(line.bytes_.data(), line_capacity);
-    if (length == 0)
+    if (!file_.next_line(line, line_capacity))
         return false;
-    line.bytes_[length] = '\0';
-    const void* zero = std::memchr(line.bytes_.data(), '\0', length);
-    line.text_length_ = zero ? static_cast<size_t>(static_cast<const char*>(zero) - line.bytes_.data()) : length;
+    const void* zero = std::memchr(line.data(), '\0', line.size());
+    if (zero)
+        line = line.substr(0, static_cast<size_t>(static_cast<const char*>(zero) - line.data()));
     return true;
 }
 

@@ -65,13 +65,13 @@ uint32_t address_value(std::string_view token)
 
 listing_scanner::listing_scanner(listing_file& listing, const scan_settings& settings, xref_index& index,
                                  std::ostream& console)
-    : listing_(listing), settings_(settings), index_(index), console_(console), lines_(held_statements * 3)
+    : listing_(listing), settings_(settings), index_(index), console_(console)
 {
     tokens_.reserve(64);
     pending_.reserve(held_statements * 8);
 }
 
-bool listing_scanner::read_line(listing_line& line)
+bool listing_scanner::read_line(std::string_view& line)
 {
     if (!listing_.read_line(line))
         return false;
@@ -84,8 +84,8 @@ void listing_scanner::scan_listing()
     for (;;) {
         cur_addr_ = no_address;
         tokens_.clear();
-        listing_line* const lines = &lines_[held_ * 3];
-        while (line_count_ < settings_.begin_line && read_line(lines[0])) {
+        std::string_view first;
+        while (line_count_ < settings_.begin_line && read_line(first)) {
         }
         // Tested before the statement is read: the statement that begins
         // on the line after the end line is still scanned.
@@ -93,24 +93,32 @@ void listing_scanner::scan_listing()
             break;
         if (line_count_ > 0 && line_count_ % 100 == 0)
             console_ << progress_.start().text("\nLINE: ").dec(line_count_, 8).view();
-        if (!read_line(lines[0]))
+        // A statement's lines stay where they are while it is read: when
+        // they might not all be at hand, the symbols held so far are
+        // recorded and more of the listing is read first.
+        if (!listing_.at_hand(3)) {
+            record_held();
+            listing_.read_more();
+        }
+        if (!read_line(first))
             break;
-        const std::string_view first = lines[0].text();
         if (first.starts_with(";-"))
             continue;
         std::string_view code = first;
         if (is_comment_line(first)) {
             if (settings_.comment_mode & 1)
                 collect_comment(first);
-            if (!read_line(lines[1]))
+            std::string_view second;
+            if (!read_line(second))
                 break;
-            code = lines[1].text();
-            if (is_comment_line(code)) {
+            code = second;
+            if (is_comment_line(second)) {
                 if (settings_.comment_mode & 2)
-                    collect_comment(code);
-                if (!read_line(lines[2]))
+                    collect_comment(second);
+                std::string_view third;
+                if (!read_line(third))
                     break;
-                code = lines[2].text();
+                code = third;
             }
         }
         scan_code_line(code);

@@ -58,7 +58,10 @@ void xref_index::reserve(size_t names)
     if (slots > slots_.size())
         rehash(slots);
     nodes_.reserve(names);
-    blocks_.reserve(names);
+    // A block for every name met twice and as many again for the names met
+    // often: the room is only claimed, and the pages of it that stay unused
+    // cost nothing, where growing would copy every block.
+    blocks_.reserve(names * 2);
     names_.reserve(names * 8);
 }
 

@@ -58,8 +58,10 @@ void xref_report::add_addr(uint32_t address)
         line_.start().text(name_column);
         addr_count_ = 1;
     }
-    // "  %05X": two blanks and at least five upper-case hex digits.
-    line_.text("  ").hex(address, 5);
+    // "  %05X": two blanks and at least five upper-case hex digits, added
+    // to the line in one piece.
+    char field[2 + frame::max_hex_digits] = {' ', ' '};
+    line_.text(std::string_view(field, 2 + frame::put_hex(field + 2, address, 5)));
 }
 
 }  // namespace vx4xref

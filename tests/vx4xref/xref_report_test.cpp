@@ -174,4 +174,42 @@ TEST(XrefOrder, ThousandsOfAscendingLabels)
     EXPECT_EQ(report_of(listing), expected);
 }
 
+TEST(XrefOrder, StatementsOfThreeLinesAcrossTheReadBuffer)
+{
+    // Statements of two comment lines and a code line, with CR LF line ends
+    // and lengths that vary, over several fills of the reader's buffer: the
+    // comment texts recorded are those of their own statement wherever the
+    // buffer's edges fall.
+    const int count = 6000;
+    std::string listing;
+    for (int i = 0; i < count; ++i) {
+        char lines[160];
+        std::snprintf(lines, sizeof lines, ";N%05d one%s\r\n;N%05d two\r\nL%05d:\tNOP\t%s;%05X\r\n", i,
+                      std::string(static_cast<size_t>(i % 5), '!').c_str(), i, i,
+                      std::string(static_cast<size_t>(i % 13), ' ').c_str(), i);
+        listing += lines;
+    }
+    std::vector<std::string> lines;
+    for (int i = 0; i < count; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "L%05d", i);
+        lines.push_back(row(name, {static_cast<uint32_t>(i)}));
+    }
+    for (int i = 0; i < count; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "N%05d one%s", i, std::string(static_cast<size_t>(i % 5), '!').c_str());
+        lines.push_back(row(name, {static_cast<uint32_t>(i)}));
+        std::snprintf(name, sizeof name, "N%05d two", i);
+        lines.push_back(row(name, {static_cast<uint32_t>(i)}));
+    }
+    std::string expected = heading("PROG.XRF", 1);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        expected += lines[i];
+        if ((i + 1) % 56 == 0)
+            expected += heading("PROG.XRF", static_cast<int>((i + 1) / 56 + 1));
+    }
+    ASSERT_GT(listing.size(), 4u * 65536);
+    EXPECT_EQ(report_of(listing, {"-C3", "-T0"}), expected);
+}
+
 }  // namespace
