@@ -19,6 +19,43 @@ namespace {
 // stops lie every `tab_spacing` columns of the input, counted from the
 // line's start (each byte, a tab too, takes one column); a spacing below
 // one has no stops.
+template <bool quote_aware>
+size_t entab_bytes_as(const char* in, size_t size, char* out, size_t spacing)
+{
+    size_t write = 0;
+    size_t stop = spacing;  // where the next tab stop after the current column lies in `in`
+    bool in_quote = false;  // stays false when quotes are not looked at
+    size_t read = 0;
+    while (read < size) {
+        // The bytes up to the next run of spaces go over as they are.
+        for (; read < size && (in[read] != ' ' || in_quote); ++read) {
+            const char c = in[read];
+            out[write++] = c;
+            if (c == '\n') {
+                stop = read + 1 + spacing;  // the columns start again after it
+                in_quote = false;
+            } else if (quote_aware && c == '"') {
+                in_quote = !in_quote;
+            }
+        }
+        if (read == size)
+            break;
+        while (stop <= read)
+            stop += spacing;
+
+        size_t end = read + 1;
+        while (end < size && in[end] == ' ')
+            ++end;
+        for (; stop <= end; stop += spacing) {
+            out[write++] = stop - read > 1 ? '\t' : ' ';
+            read = stop;
+        }
+        for (; read < end; ++read)
+            out[write++] = ' ';
+    }
+    return write;
+}
+
 size_t entab_bytes(const char* in, size_t size, char* out, int16_t tab_spacing, bool quote_aware)
 {
     if (tab_spacing <= 0) {
@@ -26,40 +63,7 @@ size_t entab_bytes(const char* in, size_t size, char* out, int16_t tab_spacing, 
         return size;
     }
     const auto spacing = static_cast<size_t>(tab_spacing);
-    size_t write = 0;
-    size_t line_start = 0;  // where the columns of the current line count from
-    bool in_quote = false;
-    size_t read = 0;
-    while (read < size) {
-        // The bytes up to the next run of spaces go over as they are.
-        const size_t from = read;
-        for (; read < size && (in[read] != ' ' || in_quote); ++read) {
-            if (in[read] == '\n') {
-                line_start = read + 1;
-                in_quote = false;
-            } else if (quote_aware && in[read] == '"') {
-                in_quote = !in_quote;
-            }
-        }
-        std::memmove(out + write, in + from, read - from);
-        write += read - from;
-        if (read == size)
-            break;
-
-        size_t end = read + 1;
-        while (end < size && in[end] == ' ')
-            ++end;
-        size_t column = read - line_start;
-        const size_t end_column = end - line_start;
-        for (size_t stop = (column / spacing + 1) * spacing; stop <= end_column; stop += spacing) {
-            out[write++] = stop - column > 1 ? '\t' : ' ';
-            column = stop;
-        }
-        for (; column < end_column; ++column)
-            out[write++] = ' ';
-        read = end;
-    }
-    return write;
+    return quote_aware ? entab_bytes_as<true>(in, size, out, spacing) : entab_bytes_as<false>(in, size, out, spacing);
 }
 
 // The text as a C string sees it: up to its first zero byte.

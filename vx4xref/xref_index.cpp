@@ -18,9 +18,29 @@ uint32_t xref_index::hash_of(std::string_view name)
         std::memcpy(&word, name.data() + at, 8);
         h = (h ^ word) * mul;
     }
+    // The last bytes as one number, read four, two and one at a time.
+    const char* rest = name.data() + at;
+    size_t left = name.size() - at;
     uint64_t tail = 0;
-    for (size_t i = at; i < name.size(); ++i)
-        tail |= static_cast<uint64_t>(static_cast<unsigned char>(name[i])) << (8 * (i - at));
+    int shift = 0;
+    if (left >= 4) {
+        uint32_t word;
+        std::memcpy(&word, rest, 4);
+        tail = word;
+        rest += 4;
+        left -= 4;
+        shift = 32;
+    }
+    if (left >= 2) {
+        uint16_t pair;
+        std::memcpy(&pair, rest, 2);
+        tail |= static_cast<uint64_t>(pair) << shift;
+        rest += 2;
+        left -= 2;
+        shift += 16;
+    }
+    if (left == 1)
+        tail |= static_cast<uint64_t>(static_cast<unsigned char>(*rest)) << shift;
     h = (h ^ tail) * mul;
     h ^= h >> 33;
     h *= 0xFF51AFD7ED558CCDu;

@@ -9,7 +9,6 @@
 namespace vx4xref {
 namespace {
 
-constexpr int addrs_per_line = 9;
 // "%-17s": the name column, and the blanks of a line that goes on with the
 // addresses of the entry above it.
 constexpr std::string_view name_column = "                 ";
@@ -42,7 +41,7 @@ void xref_report::print_tree(const std::vector<const xref_node*>& entries)
         }
         add_addr(node->first_addr);
         index_.for_each_ref(*node, [this](uint32_t address) { add_addr(address); });
-        frame::put_line(ctx_, line_);
+        put_addr_line();
     }
 }
 
@@ -54,14 +53,22 @@ void xref_report::add_addr(uint32_t address)
             frame::put_line(ctx_, "");
             name_on_line_ = false;
         }
-        frame::put_line(ctx_, line_);
+        put_addr_line();
         line_.start().text(name_column);
         addr_count_ = 1;
     }
-    // "  %05X": two blanks and at least five upper-case hex digits, added
-    // to the line in one piece.
-    char field[2 + frame::max_hex_digits] = {' ', ' '};
-    line_.text(std::string_view(field, 2 + frame::put_hex(field + 2, address, 5)));
+    // "  %05X": two blanks and at least five upper-case hex digits.
+    char* field = fields_.data() + fields_size_;
+    field[0] = ' ';
+    field[1] = ' ';
+    fields_size_ += 2 + frame::put_hex(field + 2, address, 5);
+}
+
+void xref_report::put_addr_line()
+{
+    line_.text(std::string_view(fields_.data(), fields_size_));
+    fields_size_ = 0;
+    frame::put_line(ctx_, line_);
 }
 
 }  // namespace vx4xref
