@@ -11,14 +11,20 @@
 namespace frame {
 namespace {
 
+// The text as a C string sees it: up to its first zero byte.
+std::string_view up_to_zero(std::string_view text)
+{
+    return text.substr(0, std::min(text.size(), text.find('\0')));
+}
+
 // Compresses `size` bytes at `in` into `out`, which may be `in` itself: the
 // output is never longer than the input, and no byte is written before it
-// has been read.  Returns the bytes written.  A run of spaces is taken
-// whole: each tab stop it reaches becomes a tab (a single space when only
-// one space led up to it), and the spaces after the last stop stay.  The
-// stops lie every `tab_spacing` columns of the input, counted from the
-// line's start (each byte, a tab too, takes one column); a spacing below
-// one has no stops.
+// has been read.  A zero byte ends the text, as it ends a C string.
+// Returns the bytes written.  A run of spaces is taken whole: each tab stop
+// it reaches becomes a tab (a single space when only one space led up to
+// it), and the spaces after the last stop stay.  The stops lie every
+// `tab_spacing` columns of the input, counted from the line's start (each
+// byte, a tab too, takes one column); a spacing below one has no stops.
 template <bool quote_aware>
 size_t entab_bytes_as(const char* in, size_t size, char* out, size_t spacing)
 {
@@ -30,6 +36,8 @@ size_t entab_bytes_as(const char* in, size_t size, char* out, size_t spacing)
         // The bytes up to the next run of spaces go over as they are.
         for (; read < size && (in[read] != ' ' || in_quote); ++read) {
             const char c = in[read];
+            if (c == '\0')
+                return write;
             out[write++] = c;
             if (c == '\n') {
                 stop = read + 1 + spacing;  // the columns start again after it
@@ -59,17 +67,12 @@ size_t entab_bytes_as(const char* in, size_t size, char* out, size_t spacing)
 size_t entab_bytes(const char* in, size_t size, char* out, int16_t tab_spacing, bool quote_aware)
 {
     if (tab_spacing <= 0) {
-        std::memmove(out, in, size);
-        return size;
+        const std::string_view text = up_to_zero(std::string_view(in, size));
+        std::memmove(out, text.data(), text.size());
+        return text.size();
     }
     const auto spacing = static_cast<size_t>(tab_spacing);
     return quote_aware ? entab_bytes_as<true>(in, size, out, spacing) : entab_bytes_as<false>(in, size, out, spacing);
-}
-
-// The text as a C string sees it: up to its first zero byte.
-std::string_view up_to_zero(std::string_view text)
-{
-    return text.substr(0, std::min(text.size(), text.find('\0')));
 }
 
 bool writer_compresses(line_writer w) { return w != line_writer::raw; }
@@ -96,8 +99,7 @@ void begin_page(tool_context& ctx)
 
 void entab_line(std::string& text, int16_t tab_spacing, bool quote_aware)
 {
-    const size_t length = up_to_zero(text).size();
-    text.resize(entab_bytes(text.data(), length, text.data(), tab_spacing, quote_aware));
+    text.resize(entab_bytes(text.data(), text.size(), text.data(), tab_spacing, quote_aware));
 }
 
 void start_pages(tool_context& ctx, std::function<std::string(int page)> heading, int page_length)
@@ -121,9 +123,8 @@ void put_line(tool_context& ctx, std::string_view text)
         put_compressed_line(ctx, text);
         return;
     }
-    text = up_to_zero(text);
     if (ctx.tab_spacing <= 0) {
-        put_compressed_line(ctx, text);
+        put_compressed_line(ctx, up_to_zero(text));
         return;
     }
     // The context's own buffer keeps its size from line to line: it only

@@ -44,6 +44,9 @@ public:
     // file is.
     bool at_hand(size_t bytes) const { return end_ - start_ >= bytes || file_done_; }
 
+    // The bytes at hand not yet used, as they lie in the buffer.
+    std::string_view bytes_at_hand() const { return std::string_view(buffer_.data() + start_, end_ - start_); }
+
     // Keeps the bytes not yet used and reads more after them, which ends
     // the texts that next_line gave before; false when the file holds no
     // more.

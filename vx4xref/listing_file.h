@@ -38,11 +38,14 @@ public:
 
     // Reads more of the file after the bytes not yet used, which ends the
     // texts of the lines read before.
-    void read_more() { file_.refill(); }
+    void read_more();
 
 private:
     frame::text_reader file_;
     uint64_t size_ = 0;
+    // Whether the bytes read in last hold a zero byte: only then is each
+    // line searched for one.
+    bool zero_at_hand_ = false;
 };
 
 }  // namespace vx4xref
