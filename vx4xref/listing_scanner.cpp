@@ -38,12 +38,30 @@ bool is_comment_line(std::string_view line)
     return second != ' ' && second != 'A';
 }
 
+// The value of each byte as a hex digit, `not_hex` for the others: one
+// look-up a character where the address comments are read.
+constexpr uint8_t not_hex = 0xFF;
+
+constexpr std::array<uint8_t, 256> make_hex_values()
+{
+    std::array<uint8_t, 256> values{};
+    for (size_t c = 0; c < values.size(); ++c)
+        values[c] = frame::is_hex_digit(static_cast<char>(c))
+                        ? static_cast<uint8_t>(frame::hex_digit_value(static_cast<char>(c)))
+                        : not_hex;
+    return values;
+}
+
+constexpr std::array<uint8_t, 256> hex_values = make_hex_values();
+
+uint8_t hex_value(char c) { return hex_values[static_cast<unsigned char>(c)]; }
+
 bool is_address_comment(std::string_view token)
 {
     if (token.size() < 6 || token[0] != ';')
         return false;
     for (size_t i = 1; i <= 5; ++i)
-        if (!frame::is_hex_digit(token[i]))
+        if (hex_value(token[i]) == not_hex)
             return false;
     return true;
 }
@@ -53,8 +71,8 @@ bool is_address_comment(std::string_view token)
 uint32_t address_value(std::string_view token)
 {
     uint64_t value = 0;
-    for (size_t i = 1; i < token.size() && frame::is_hex_digit(token[i]); ++i) {
-        value = value * 16 + frame::hex_digit_value(token[i]);
+    for (size_t i = 1; i < token.size() && hex_value(token[i]) != not_hex; ++i) {
+        value = value * 16 + hex_value(token[i]);
         if (value > no_address)
             return no_address;
     }
