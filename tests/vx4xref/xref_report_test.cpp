@@ -44,6 +44,38 @@ TEST(XrefEntries, OneNineAndTenAddresses)
                       "                   0020A\n"));
 }
 
+TEST(XrefEntries, EveryCountOfOccurrencesUpToTwelve)
+{
+    // The counts where the index's storage of addresses changes: the first
+    // in the node, two more beside it, then blocks of five.  The names'
+    // uses are interleaved, so that their blocks alternate in the index.
+    std::string listing;
+    for (unsigned use = 0; use < 12; ++use)
+        for (unsigned count = 1; count <= 12; ++count)
+            if (use < count)
+                listing += uses("COUNT" + std::string(count < 10 ? "0" : "") + std::to_string(count), 1,
+                                count * 0x100 + use);
+    std::string expected = heading("PROG.XRF", 1);
+    for (uint32_t count = 1; count <= 12; ++count) {
+        std::vector<uint32_t> addrs;
+        for (uint32_t use = 0; use < count; ++use)
+            addrs.push_back(count * 0x100 + use);
+        const std::string name = "COUNT" + std::string(count < 10 ? "0" : "") + std::to_string(count);
+        if (count > 9)
+            expected += "\n";  // an entry of two lines is set off by an empty line
+        std::string line = name + std::string(17 - name.size(), ' ');
+        for (size_t i = 0; i < addrs.size(); ++i) {
+            if (i == 9)
+                line += "\n" + std::string(17, ' ');
+            char field[16];
+            std::snprintf(field, sizeof field, "  %05X", addrs[i]);
+            line += field;
+        }
+        expected += line + "\n";
+    }
+    EXPECT_EQ(visible(report_of(listing)), visible(expected));
+}
+
 TEST(XrefEntries, NamesLongerThanSeventeenStandAlone)
 {
     const std::string thirty = "Thirty characters of comment.."; // 30
