@@ -200,13 +200,17 @@ void listing_scanner::record_tokens()
     for (const token& t : tokens_) {
         if (!is_symbol(t.text))
             continue;
-        occurrence o{t.text, {}, t.zero_first, 0, cur_addr_};
+        // Made in its place in pending_: a copy of the whole record right
+        // after its fields were written would wait for those writes.
+        occurrence& o = pending_.emplace_back();
+        o.text = t.text;
+        o.zero_first = t.zero_first;
+        o.address = cur_addr_;
         if (t.zero_first) {
             // So that 1234h sorts among the numbers written as 01234h.
             o.widened = {'0', t.text[0], t.text[1], t.text[2], t.text[3], t.text[4]};
         }
         o.hash = xref_index::hash_of(o.name());
-        pending_.push_back(o);
     }
     if (pending_.size() > before && ++held_ == held_statements)
         record_held();
