@@ -3,6 +3,7 @@
 #include "line_writer.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "quit.h"
 #include "terminal_pause.h"
@@ -10,53 +11,68 @@
 namespace frame {
 namespace {
 
-// Compresses `size` bytes at `in` into `out`, which may be `in` itself: the
-// output is never longer than the input, and no byte is written before it
-// has been read.  Returns the bytes written.  A run of spaces is taken
-// whole: each tab stop it reaches becomes a tab (a single space when only
-// one space led up to it), and the spaces after the last stop stay.
-size_t entab_bytes(const char* in, size_t size, char* out, int16_t tab_spacing, bool quote_aware)
-{
-    size_t write = 0;
-    int to_stop = tab_spacing;  // columns left before the next tab stop
-    bool in_quote = false;
-    size_t read = 0;
-    while (read < size) {
-        const char c = in[read];
-        if (c == ' ' && !in_quote) {
-            size_t run = 1;
-            while (read + run < size && in[read + run] == ' ')
-                ++run;
-            read += run;
-            while (run >= static_cast<size_t>(to_stop)) {
-                out[write++] = to_stop > 1 ? '\t' : ' ';
-                run -= static_cast<size_t>(to_stop);
-                to_stop = tab_spacing;
-            }
-            to_stop -= static_cast<int>(run);
-            for (; run > 0; --run)
-                out[write++] = ' ';
-            continue;
-        }
-        out[write++] = c;
-        ++read;
-        if (c == '\n') {
-            to_stop = tab_spacing;
-            in_quote = false;
-            continue;
-        }
-        if (quote_aware && c == '"')
-            in_quote = !in_quote;
-        if (--to_stop == 0)
-            to_stop = tab_spacing;
-    }
-    return write;
-}
-
 // The text as a C string sees it: up to its first zero byte.
 std::string_view up_to_zero(std::string_view text)
 {
     return text.substr(0, std::min(text.size(), text.find('\0')));
+}
+
+// Compresses `size` bytes at `in` into `out`, which may be `in` itself: the
+// output is never longer than the input, and no byte is written before it
+// has been read.  A zero byte ends the text, as it ends a C string.
+// Returns the bytes written.  A run of spaces is taken whole: each tab stop
+// it reaches becomes a tab (a single space when only one space led up to
+// it), and the spaces after the last stop stay.  The stops lie every
+// `tab_spacing` columns of the input, counted from the line's start (each
+// byte, a tab too, takes one column); a spacing below one has no stops.
+template <bool quote_aware>
+size_t entab_bytes_as(const char* in, size_t size, char* out, size_t spacing)
+{
+    size_t write = 0;
+    size_t stop = spacing;  // where the next tab stop after the current column lies in `in`
+    bool in_quote = false;  // stays false when quotes are not looked at
+    size_t read = 0;
+    while (read < size) {
+        // The bytes up to the next run of spaces go over as they are.
+        for (; read < size && (in[read] != ' ' || in_quote); ++read) {
+            const char c = in[read];
+            if (c == '\0')
+                return write;
+            out[write++] = c;
+            if (c == '\n') {
+                stop = read + 1 + spacing;  // the columns start again after it
+                in_quote = false;
+            } else if (quote_aware && c == '"') {
+                in_quote = !in_quote;
+            }
+        }
+        if (read == size)
+            break;
+        while (stop <= read)
+            stop += spacing;
+
+        size_t end = read + 1;
+        while (end < size && in[end] == ' ')
+            ++end;
+        for (; stop <= end; stop += spacing) {
+            out[write++] = stop - read > 1 ? '\t' : ' ';
+            read = stop;
+        }
+        for (; read < end; ++read)
+            out[write++] = ' ';
+    }
+    return write;
+}
+
+size_t entab_bytes(const char* in, size_t size, char* out, int16_t tab_spacing, bool quote_aware)
+{
+    if (tab_spacing <= 0) {
+        const std::string_view text = up_to_zero(std::string_view(in, size));
+        std::memmove(out, text.data(), text.size());
+        return text.size();
+    }
+    const auto spacing = static_cast<size_t>(tab_spacing);
+    return quote_aware ? entab_bytes_as<true>(in, size, out, spacing) : entab_bytes_as<false>(in, size, out, spacing);
 }
 
 bool writer_compresses(line_writer w) { return w != line_writer::raw; }
@@ -83,8 +99,7 @@ void begin_page(tool_context& ctx)
 
 void entab_line(std::string& text, int16_t tab_spacing, bool quote_aware)
 {
-    const size_t length = up_to_zero(text).size();
-    text.resize(entab_bytes(text.data(), length, text.data(), tab_spacing, quote_aware));
+    text.resize(entab_bytes(text.data(), text.size(), text.data(), tab_spacing, quote_aware));
 }
 
 void start_pages(tool_context& ctx, std::function<std::string(int page)> heading, int page_length)
@@ -108,16 +123,17 @@ void put_line(tool_context& ctx, std::string_view text)
         put_compressed_line(ctx, text);
         return;
     }
-    text = up_to_zero(text);
     if (ctx.tab_spacing <= 0) {
-        put_compressed_line(ctx, text);
+        put_compressed_line(ctx, up_to_zero(text));
         return;
     }
-    // The context's own buffer keeps its capacity from line to line.
-    ctx.line.resize(text.size());
-    ctx.line.resize(entab_bytes(text.data(), text.size(), ctx.line.data(), ctx.tab_spacing,
-                                writer == line_writer::quote_aware));
-    put_compressed_line(ctx, ctx.line);
+    // The context's own buffer keeps its size from line to line: it only
+    // grows, so that no line pays for filling it first.
+    if (ctx.line.size() < text.size())
+        ctx.line.resize(text.size());
+    const size_t size = entab_bytes(text.data(), text.size(), ctx.line.data(), ctx.tab_spacing,
+                                    writer == line_writer::quote_aware);
+    put_compressed_line(ctx, std::string_view(ctx.line.data(), size));
 }
 
 void put_compressed_line(tool_context& ctx, std::string_view text)

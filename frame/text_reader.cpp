@@ -83,4 +83,36 @@ size_t text_reader::read_line(char* into, size_t capacity)
     return length;
 }
 
+bool text_reader::next_line(std::string_view& line, size_t capacity)
+{
+    capacity = std::min(capacity, line_most);
+    // Room for the longest line and a CR LF pair after it: the line is
+    // whole in the buffer, and no CR waits for the byte after it.
+    if (!at_hand(capacity + 2))
+        refill();
+    if (start_ == end_)
+        return false;
+    char* const from = buffer_.data() + start_;
+    const size_t avail = end_ - start_;
+    // One byte more than there is room for, as in read_line.
+    const char* newline = static_cast<const char*>(std::memchr(from, '\n', std::min(capacity + 1, avail)));
+    if (newline) {
+        const size_t at = static_cast<size_t>(newline - from);
+        const bool pair = at > 0 && from[at - 1] == '\r';
+        const size_t kept = pair ? at - 1 : at;
+        if (kept + 1 <= capacity) {
+            from[kept] = '\n';  // the CR of a pair, or the line feed itself
+            line = std::string_view(from, kept + 1);
+            start_ += at + 1;
+            return true;
+        }
+    }
+    // No line end fits: as many bytes as there is room for, or the rest of
+    // the file.
+    const size_t take = std::min(capacity, avail);
+    line = std::string_view(from, take);
+    start_ += take;
+    return true;
+}
+
 }  // namespace frame

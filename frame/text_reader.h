@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "input_file.h"
 
@@ -29,17 +30,38 @@ public:
     // terminator added), 0 at the end of the file.
     size_t read_line(char* into, size_t capacity);
 
-private:
-    // Keeps the bytes not yet used and reads more after them; false when
-    // the file holds no more.
+    // The same line left where it lies in the reader's buffer, without a
+    // copy: a CR LF pair shows as its line feed.  The text stays valid
+    // until the buffer is refilled, which happens here only when fewer
+    // than `capacity` + 2 bytes are at hand (see at_hand).  False at the
+    // end of the file.  `capacity` is at most line_most.
+    bool next_line(std::string_view& line, size_t capacity);
+
+    // The longest line next_line takes.
+    static constexpr size_t line_most = 4096;
+
+    // True when `bytes` bytes not yet used are at hand, or the rest of the
+    // file is.
+    bool at_hand(size_t bytes) const { return end_ - start_ >= bytes || file_done_; }
+
+    // The bytes at hand not yet used, as they lie in the buffer.
+    std::string_view bytes_at_hand() const { return std::string_view(buffer_.data() + start_, end_ - start_); }
+
+    // Keeps the bytes not yet used and reads more after them, which ends
+    // the texts that next_line gave before; false when the file holds no
+    // more.
     bool refill();
+
+private:
 
     input_file file_;
     uint64_t file_pos_ = 0;
     bool file_done_ = true;
     size_t start_ = 0;
     size_t end_ = 0;
-    std::array<char, 65536> buffer_{};
+    static constexpr size_t buffer_size = 65536;
+    static_assert(line_most + 2 < buffer_size, "a line and its CR LF fit the buffer");
+    std::array<char, buffer_size> buffer_{};
 };
 
 }  // namespace frame

@@ -79,6 +79,34 @@ constexpr first_char_ranges make_ranges()
 
 constexpr first_char_ranges ranges = make_ranges();
 
+// The pairs of characters that some keyword begins with, one bit for each
+// pair (the first character's byte times 256 plus the second's): most
+// tokens are told from every keyword by these two characters alone.
+using pair_set = std::array<uint64_t, 65536 / 64>;
+
+constexpr size_t pair_index(char first, char second)
+{
+    return static_cast<size_t>(static_cast<unsigned char>(first)) << 8 | static_cast<unsigned char>(second);
+}
+
+constexpr pair_set make_pairs()
+{
+    pair_set set{};
+    for (std::string_view word : keyword_table) {
+        const size_t i = pair_index(word[0], word[1]);
+        set[i / 64] |= uint64_t{1} << (i % 64);
+    }
+    return set;
+}
+
+constexpr pair_set keyword_pairs = make_pairs();
+
+bool begins_a_pair(std::string_view token)
+{
+    const size_t i = pair_index(token[0], token[1]);
+    return (keyword_pairs[i / 64] >> (i % 64) & 1) != 0;
+}
+
 }  // namespace
 
 bool is_symbol(std::string_view token)
@@ -87,11 +115,13 @@ bool is_symbol(std::string_view token)
         return false;  // a text of no characters begins every word
     if (frame::is_digit(token[0]) || token.size() > longest_keyword)
         return true;
+    const auto c = static_cast<unsigned char>(token[0]);
+    if (ranges.begin[c] == ranges.end[c] || (token.size() > 1 && !begins_a_pair(token)))
+        return true;  // no keyword begins with its first character, or its first two
     // The first word not below the token is the first one that begins
     // with it, when there is one.
     const uint64_t text = packed(token);
     const uint64_t kept = ~uint64_t{0} << (8 * (longest_keyword - token.size()));
-    const auto c = static_cast<unsigned char>(token[0]);
     const auto end = packed_table.begin() + ranges.end[c];
     const auto word = std::lower_bound(packed_table.begin() + ranges.begin[c], end, text);
     return word == end || (*word & kept) != text;

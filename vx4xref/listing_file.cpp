@@ -16,15 +16,27 @@ bool listing_file::open(const std::string& path)
     return true;
 }
 
-bool listing_file::read_line(listing_line& line)
+bool listing_file::read_line(std::string_view& line)
 {
-    const size_t length = file_.read_line(line.bytes_.data(), line_capacity);
-    if (length == 0)
+    // The reader is given more of the file here rather than inside
+    // next_line, so that every fill of its buffer is searched for zeros.
+    if (!at_hand(1))
+        read_more();
+    if (!file_.next_line(line, line_capacity))
         return false;
-    line.bytes_[length] = '\0';
-    const void* zero = std::memchr(line.bytes_.data(), '\0', length);
-    line.text_length_ = zero ? static_cast<size_t>(static_cast<const char*>(zero) - line.bytes_.data()) : length;
+    if (zero_at_hand_) {
+        const void* zero = std::memchr(line.data(), '\0', line.size());
+        if (zero)
+            line = line.substr(0, static_cast<size_t>(static_cast<const char*>(zero) - line.data()));
+    }
     return true;
+}
+
+void listing_file::read_more()
+{
+    file_.refill();
+    const std::string_view bytes = file_.bytes_at_hand();
+    zero_at_hand_ = std::memchr(bytes.data(), '\0', bytes.size()) != nullptr;
 }
 
 }  // namespace vx4xref

@@ -1,10 +1,10 @@
 // The listing as a text file read line by line, the way fgets reads it
 // into a 200-character buffer in text mode: at most 199 characters at a
 // time, so the rest of a longer line comes back as the next line, and a CR
-// LF line end read as its line feed alone.
+// LF line end read as its line feed alone.  The lines are left where they
+// were read, in the reader's buffer, until more of the file is read.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -16,18 +16,6 @@ namespace vx4xref {
 
 inline constexpr size_t line_capacity = 199;
 
-// One line as read: its bytes, the newline included when it fitted.
-class listing_line {
-public:
-    // The line as a C string sees it: up to its first zero byte.
-    std::string_view text() const { return {bytes_.data(), text_length_}; }
-
-private:
-    friend class listing_file;
-    std::array<char, line_capacity + 1> bytes_{};
-    size_t text_length_ = 0;
-};
-
 class listing_file {
 public:
     // Opens an existing regular file; false when it cannot be read.
@@ -37,13 +25,27 @@ public:
     // The listing's length in bytes when it was opened.
     uint64_t size() const { return size_; }
 
-    // The next line, false at the end of the listing (nothing was left to
-    // read, or the file could not be read any further).
-    bool read_line(listing_line& line);
+    // The next line as a C string sees it: up to its first zero byte, the
+    // newline included when it fitted.  False at the end of the listing
+    // (nothing was left to read, or the file could not be read any
+    // further).  The text stays valid until more of the file is read:
+    // here, when at_hand has not been made true, or by read_more.
+    bool read_line(std::string_view& line);
+
+    // True when the next `lines` lines can be read without more of the
+    // file, so that the lines read before stay valid.
+    bool at_hand(size_t lines) const { return file_.at_hand(lines * (line_capacity + 2)); }
+
+    // Reads more of the file after the bytes not yet used, which ends the
+    // texts of the lines read before.
+    void read_more();
 
 private:
     frame::text_reader file_;
     uint64_t size_ = 0;
+    // Whether the bytes read in last hold a zero byte: only then is each
+    // line searched for one.
+    bool zero_at_hand_ = false;
 };
 
 }  // namespace vx4xref

@@ -38,12 +38,30 @@ bool is_comment_line(std::string_view line)
     return second != ' ' && second != 'A';
 }
 
+// The value of each byte as a hex digit, `not_hex` for the others: one
+// look-up a character where the address comments are read.
+constexpr uint8_t not_hex = 0xFF;
+
+constexpr std::array<uint8_t, 256> make_hex_values()
+{
+    std::array<uint8_t, 256> values{};
+    for (size_t c = 0; c < values.size(); ++c)
+        values[c] = frame::is_hex_digit(static_cast<char>(c))
+                        ? static_cast<uint8_t>(frame::hex_digit_value(static_cast<char>(c)))
+                        : not_hex;
+    return values;
+}
+
+constexpr std::array<uint8_t, 256> hex_values = make_hex_values();
+
+uint8_t hex_value(char c) { return hex_values[static_cast<unsigned char>(c)]; }
+
 bool is_address_comment(std::string_view token)
 {
     if (token.size() < 6 || token[0] != ';')
         return false;
     for (size_t i = 1; i <= 5; ++i)
-        if (!frame::is_hex_digit(token[i]))
+        if (hex_value(token[i]) == not_hex)
             return false;
     return true;
 }
@@ -53,8 +71,8 @@ bool is_address_comment(std::string_view token)
 uint32_t address_value(std::string_view token)
 {
     uint64_t value = 0;
-    for (size_t i = 1; i < token.size() && frame::is_hex_digit(token[i]); ++i) {
-        value = value * 16 + frame::hex_digit_value(token[i]);
+    for (size_t i = 1; i < token.size() && hex_value(token[i]) != not_hex; ++i) {
+        value = value * 16 + hex_value(token[i]);
         if (value > no_address)
             return no_address;
     }
@@ -65,13 +83,13 @@ uint32_t address_value(std::string_view token)
 
 listing_scanner::listing_scanner(listing_file& listing, const scan_settings& settings, xref_index& index,
                                  std::ostream& console)
-    : listing_(listing), settings_(settings), index_(index), console_(console), lines_(held_statements * 3)
+    : listing_(listing), settings_(settings), index_(index), console_(console)
 {
     tokens_.reserve(64);
     pending_.reserve(held_statements * 8);
 }
 
-bool listing_scanner::read_line(listing_line& line)
+bool listing_scanner::read_line(std::string_view& line)
 {
     if (!listing_.read_line(line))
         return false;
@@ -84,8 +102,8 @@ void listing_scanner::scan_listing()
     for (;;) {
         cur_addr_ = no_address;
         tokens_.clear();
-        listing_line* const lines = &lines_[held_ * 3];
-        while (line_count_ < settings_.begin_line && read_line(lines[0])) {
+        std::string_view first;
+        while (line_count_ < settings_.begin_line && read_line(first)) {
         }
         // Tested before the statement is read: the statement that begins
         // on the line after the end line is still scanned.
@@ -93,24 +111,32 @@ void listing_scanner::scan_listing()
             break;
         if (line_count_ > 0 && line_count_ % 100 == 0)
             console_ << progress_.start().text("\nLINE: ").dec(line_count_, 8).view();
-        if (!read_line(lines[0]))
+        // A statement's lines stay where they are while it is read: when
+        // they might not all be at hand, the symbols held so far are
+        // recorded and more of the listing is read first.
+        if (!listing_.at_hand(3)) {
+            record_held();
+            listing_.read_more();
+        }
+        if (!read_line(first))
             break;
-        const std::string_view first = lines[0].text();
         if (first.starts_with(";-"))
             continue;
         std::string_view code = first;
         if (is_comment_line(first)) {
             if (settings_.comment_mode & 1)
                 collect_comment(first);
-            if (!read_line(lines[1]))
+            std::string_view second;
+            if (!read_line(second))
                 break;
-            code = lines[1].text();
-            if (is_comment_line(code)) {
+            code = second;
+            if (is_comment_line(second)) {
                 if (settings_.comment_mode & 2)
-                    collect_comment(code);
-                if (!read_line(lines[2]))
+                    collect_comment(second);
+                std::string_view third;
+                if (!read_line(third))
                     break;
-                code = lines[2].text();
+                code = third;
             }
         }
         scan_code_line(code);
@@ -174,13 +200,17 @@ void listing_scanner::record_tokens()
     for (const token& t : tokens_) {
         if (!is_symbol(t.text))
             continue;
-        occurrence o{t.text, {}, t.zero_first, 0, cur_addr_};
+        // Made in its place in pending_: a copy of the whole record right
+        // after its fields were written would wait for those writes.
+        occurrence& o = pending_.emplace_back();
+        o.text = t.text;
+        o.zero_first = t.zero_first;
+        o.address = cur_addr_;
         if (t.zero_first) {
             // So that 1234h sorts among the numbers written as 01234h.
             o.widened = {'0', t.text[0], t.text[1], t.text[2], t.text[3], t.text[4]};
         }
         o.hash = xref_index::hash_of(o.name());
-        pending_.push_back(o);
     }
     if (pending_.size() > before && ++held_ == held_statements)
         record_held();

@@ -39,7 +39,8 @@ private:
         bool zero_first;  // a five-character number, recorded with a '0' before it
     };
 
-    // A symbol waiting to be recorded; its text stays in the held lines.
+    // A symbol waiting to be recorded; its text stays in the listing's
+    // buffer until then.
     struct occurrence {
         std::string_view text;
         std::array<char, 6> widened;  // a zero-first number with its '0'
@@ -49,7 +50,7 @@ private:
         std::string_view name() const { return zero_first ? std::string_view(widened.data(), 6) : text; }
     };
 
-    bool read_line(listing_line& line);
+    bool read_line(std::string_view& line);
     void collect_comment(std::string_view line);
     void scan_code_line(std::string_view line);
     void record_tokens();
@@ -63,11 +64,11 @@ private:
     uint32_t line_count_ = 0;
     uint32_t cur_addr_ = no_address;
     // The symbols of up to `held_statements` statements are recorded
-    // together (record_held), their lines held until then, three a
-    // statement: the index's lookups of many names overlap their waits for
-    // memory, where one name at a time would wait for each in turn.
+    // together (record_held), their lines left in the listing's buffer
+    // until then: the index's lookups of many names overlap their waits
+    // for memory, where one name at a time would wait for each in turn.
+    // They are recorded before the buffer takes more of the file, too.
     static constexpr size_t held_statements = 64;
-    std::vector<listing_line> lines_;
     size_t held_ = 0;  // statements whose symbols wait in pending_
     std::vector<occurrence> pending_;
     std::vector<token> tokens_;

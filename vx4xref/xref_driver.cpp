@@ -228,7 +228,7 @@ void cross_reference(frame::tool_context& ctx, const frame::tool_args& args)
         xref_index index;
         index.reserve(xref_index::expected_names(listing.size()));
         listing_scanner(listing, settings, index, ctx.io.out).scan_listing();
-        const std::vector<const xref_node*> entries = index.in_order();
+        const std::vector<xref_index::ordered_node> entries = index.in_order();
 
         ctx.io.out << "\n\nWriting to File: " << report_name << '\n';
         xref_report report(ctx, index);

@@ -18,9 +18,29 @@ uint32_t xref_index::hash_of(std::string_view name)
         std::memcpy(&word, name.data() + at, 8);
         h = (h ^ word) * mul;
     }
+    // The last bytes as one number, read four, two and one at a time.
+    const char* rest = name.data() + at;
+    size_t left = name.size() - at;
     uint64_t tail = 0;
-    for (size_t i = at; i < name.size(); ++i)
-        tail |= static_cast<uint64_t>(static_cast<unsigned char>(name[i])) << (8 * (i - at));
+    int shift = 0;
+    if (left >= 4) {
+        uint32_t word;
+        std::memcpy(&word, rest, 4);
+        tail = word;
+        rest += 4;
+        left -= 4;
+        shift = 32;
+    }
+    if (left >= 2) {
+        uint16_t pair;
+        std::memcpy(&pair, rest, 2);
+        tail |= static_cast<uint64_t>(pair) << shift;
+        rest += 2;
+        left -= 2;
+        shift += 16;
+    }
+    if (left == 1)
+        tail |= static_cast<uint64_t>(static_cast<unsigned char>(*rest)) << shift;
     h = (h ^ tail) * mul;
     h ^= h >> 33;
     h *= 0xFF51AFD7ED558CCDu;
@@ -58,7 +78,11 @@ void xref_index::reserve(size_t names)
     if (slots > slots_.size())
         rehash(slots);
     nodes_.reserve(names);
-    blocks_.reserve(names);
+    // A block for every name, which only names met four times or more use,
+    // and as many again for the names met often: the room is only claimed,
+    // and the pages of it that stay unused cost nothing, where growing
+    // would copy every block.
+    blocks_.reserve(names * 2);
     names_.reserve(names * 8);
 }
 
@@ -99,6 +123,12 @@ void xref_index::rehash(size_t slot_count)
 
 void xref_index::add_ref(xref_node& node, uint32_t address)
 {
+    for (uint32_t& near : node.near_addrs) {
+        if (near == no_address) {
+            near = address;
+            return;
+        }
+    }
     if (node.refs_tail != no_block) {
         ref_block& tail = blocks_[node.refs_tail];
         auto free_slot = std::find(tail.addrs.begin(), tail.addrs.end(), no_address);
@@ -118,27 +148,19 @@ void xref_index::add_ref(xref_node& node, uint32_t address)
     node.refs_tail = at;
 }
 
-std::vector<const xref_node*> xref_index::in_order() const
+std::vector<xref_index::ordered_node> xref_index::in_order() const
 {
     // Sorted by the names' first eight bytes held beside each node, and by
     // the whole names only where those are alike: the sort seldom leaves
     // its own array.
-    struct keyed {
-        uint64_t key;
-        const xref_node* node;
-    };
-    std::vector<keyed> keys;
-    keys.reserve(nodes_.size());
+    std::vector<ordered_node> order;
+    order.reserve(nodes_.size());
     for (const xref_node& node : nodes_)
-        keys.push_back({order_key(name(node)), &node});
+        order.push_back({order_key(name(node)), &node});
     // string_view compares its characters as unsigned bytes, as strcmp does.
-    std::sort(keys.begin(), keys.end(), [this](const keyed& a, const keyed& b) {
+    std::sort(order.begin(), order.end(), [this](const ordered_node& a, const ordered_node& b) {
         return a.key != b.key ? a.key < b.key : name(*a.node) < name(*b.node);
     });
-    std::vector<const xref_node*> order;
-    order.reserve(keys.size());
-    for (const keyed& k : keys)
-        order.push_back(k.node);
     return order;
 }
 

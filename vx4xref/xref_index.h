@@ -13,8 +13,8 @@ namespace vx4xref {
 inline constexpr uint32_t no_address = 0xFFFFFFFFu;
 inline constexpr uint32_t no_block = 0xFFFFFFFFu;
 
-// Further occurrences of one symbol, five to a block; empty slots hold
-// all ones and are always the last ones.
+// Further occurrences of one symbol, five to a block, after the two that
+// its node holds; empty slots hold all ones and are always the last ones.
 struct ref_block {
     std::array<uint32_t, 5> addrs{no_address, no_address, no_address, no_address, no_address};
     uint32_t next = no_block;
@@ -24,6 +24,9 @@ struct xref_node {
     size_t name_at;      // in the index's name store
     uint32_t name_size;  // as collected: a short number keeps the '0' put before it
     uint32_t first_addr;
+    // The second and third occurrences, where most symbols' occurrences
+    // end: they need no block.
+    std::array<uint32_t, 2> near_addrs{no_address, no_address};
     uint32_t refs_head = no_block;
     uint32_t refs_tail = no_block;
 };
@@ -63,8 +66,15 @@ public:
             warmth_ += nodes_[s.node].refs_tail;
     }
 
+    // A node and the first eight bytes of its name as one number, the
+    // first byte highest: what puts the nodes in order.
+    struct ordered_node {
+        uint64_t key;
+        const xref_node* node;
+    };
+
     // The nodes in ascending strcmp order of their names.
-    std::vector<const xref_node*> in_order() const;
+    std::vector<ordered_node> in_order() const;
 
     std::string_view name(const xref_node& node) const
     {
@@ -75,6 +85,11 @@ public:
     template <typename Visit>
     void for_each_ref(const xref_node& node, Visit visit) const
     {
+        for (uint32_t address : node.near_addrs) {
+            if (address == no_address)
+                return;
+            visit(address);
+        }
         for (uint32_t b = node.refs_head; b != no_block; b = blocks_[b].next)
             for (uint32_t address : blocks_[b].addrs) {
                 if (address == no_address)

@@ -9,7 +9,6 @@
 namespace vx4xref {
 namespace {
 
-constexpr int addrs_per_line = 9;
 // "%-17s": the name column, and the blanks of a line that goes on with the
 // addresses of the entry above it.
 constexpr std::string_view name_column = "                 ";
@@ -21,9 +20,10 @@ std::string page_heading(const std::string& report_name, int page)
     return frame::format("%s : %-32sPage %3d", report_title, report_name.c_str(), page);
 }
 
-void xref_report::print_tree(const std::vector<const xref_node*>& entries)
+void xref_report::print_tree(const std::vector<xref_index::ordered_node>& entries)
 {
-    for (const xref_node* node : entries) {
+    for (const xref_index::ordered_node& entry : entries) {
+        const xref_node* node = entry.node;
         addr_count_ = 0;
         name_on_line_ = true;
         std::string_view shown = index_.name(*node);
@@ -42,7 +42,7 @@ void xref_report::print_tree(const std::vector<const xref_node*>& entries)
         }
         add_addr(node->first_addr);
         index_.for_each_ref(*node, [this](uint32_t address) { add_addr(address); });
-        frame::put_line(ctx_, line_);
+        put_addr_line();
     }
 }
 
@@ -54,12 +54,22 @@ void xref_report::add_addr(uint32_t address)
             frame::put_line(ctx_, "");
             name_on_line_ = false;
         }
-        frame::put_line(ctx_, line_);
+        put_addr_line();
         line_.start().text(name_column);
         addr_count_ = 1;
     }
     // "  %05X": two blanks and at least five upper-case hex digits.
-    line_.text("  ").hex(address, 5);
+    char* field = fields_.data() + fields_size_;
+    field[0] = ' ';
+    field[1] = ' ';
+    fields_size_ += 2 + frame::put_hex(field + 2, address, 5);
+}
+
+void xref_report::put_addr_line()
+{
+    line_.text(std::string_view(fields_.data(), fields_size_));
+    fields_size_ = 0;
+    frame::put_line(ctx_, line_);
 }
 
 }  // namespace vx4xref

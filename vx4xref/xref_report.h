@@ -2,10 +2,13 @@
 // addresses a line, on pages of 56 lines under a numbered heading.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "frame/hex_text.h"
 #include "frame/line_text.h"
 #include "frame/tool_context.h"
 #include "xref_index.h"
@@ -24,14 +27,22 @@ public:
     xref_report(frame::tool_context& ctx, const xref_index& index) : ctx_(ctx), index_(index) {}
 
     // Writes the entries, given in name order (xref_index::in_order).
-    void print_tree(const std::vector<const xref_node*>& entries);
+    void print_tree(const std::vector<xref_index::ordered_node>& entries);
 
 private:
+    static constexpr int addrs_per_line = 9;
+
     void add_addr(uint32_t address);
+    // Writes the line: its name column, then the address fields gathered.
+    void put_addr_line();
 
     frame::tool_context& ctx_;
     const xref_index& index_;
     frame::line_text line_;
+    // The address fields of the line, "  %05X" each, added to it in one
+    // piece when it is written.
+    std::array<char, addrs_per_line * (2 + frame::max_hex_digits)> fields_{};
+    size_t fields_size_ = 0;
     int addr_count_ = 0;
     bool name_on_line_ = false;
 };

@@ -36,6 +36,7 @@ TEST(EntabLine, CompressesRunsThatReachTabStops)
         {"\"ab\n        x", 8, true, "\"ab\n\tx"},            // a newline ends an open quote
         {"   ", 4, false, "   "},
         {"    ", 4, false, "\t"},
+        {"a          b", 0, false, "a          b"},  // no spacing, no stops (and no endless loop)
     };
     for (const entab_case& c : cases) {
         std::string text = c.text;

@@ -28,6 +28,20 @@ std::vector<std::string> windows_of(const std::string& bytes, size_t capacity)
     return windows;
 }
 
+// The same lines as next_line leaves them in the reader's buffer.
+std::vector<std::string> lines_in_place(const std::string& bytes, size_t capacity)
+{
+    test_support::scratch_dir dir;
+    dir.write("t.txt", bytes);
+    frame::text_reader reader;
+    EXPECT_TRUE(reader.open((dir.path() / "t.txt").string()));
+    std::vector<std::string> lines;
+    std::string_view line;
+    while (reader.next_line(line, capacity))
+        lines.push_back(visible(std::string(line)));
+    return lines;
+}
+
 TEST(TextReader, LineEndsAndWindows)
 {
     struct row {
@@ -52,6 +66,7 @@ TEST(TextReader, LineEndsAndWindows)
         for (const std::string& w : r.windows)
             expected.push_back(visible(w));
         EXPECT_EQ(windows_of(r.bytes, r.capacity), expected) << r.name;
+        EXPECT_EQ(lines_in_place(r.bytes, r.capacity), expected) << r.name << " in place";
     }
 }
 
@@ -87,6 +102,7 @@ TEST(TextReader, PairsAcrossTheBufferMatchTextMode)
         bytes += random() % 4 == 0 ? "\n" : "\r\n";
     }
     EXPECT_EQ(windows_of(bytes, 199), model_windows(bytes, 199));
+    EXPECT_EQ(lines_in_place(bytes, 199), model_windows(bytes, 199));
     // A pair split by the buffer's edge: the CR last in one fill, its LF first in the next.
     const std::string split = std::string(65535, 'x') + "\r\nnext\r\n";
     EXPECT_EQ(windows_of(split, 70000), model_windows(split, 70000));

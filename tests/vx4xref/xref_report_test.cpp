@@ -44,6 +44,38 @@ TEST(XrefEntries, OneNineAndTenAddresses)
                       "                   0020A\n"));
 }
 
+TEST(XrefEntries, EveryCountOfOccurrencesUpToTwelve)
+{
+    // The counts where the index's storage of addresses changes: the first
+    // in the node, two more beside it, then blocks of five.  The names'
+    // uses are interleaved, so that their blocks alternate in the index.
+    std::string listing;
+    for (unsigned use = 0; use < 12; ++use)
+        for (unsigned count = 1; count <= 12; ++count)
+            if (use < count)
+                listing += uses("COUNT" + std::string(count < 10 ? "0" : "") + std::to_string(count), 1,
+                                count * 0x100 + use);
+    std::string expected = heading("PROG.XRF", 1);
+    for (uint32_t count = 1; count <= 12; ++count) {
+        std::vector<uint32_t> addrs;
+        for (uint32_t use = 0; use < count; ++use)
+            addrs.push_back(count * 0x100 + use);
+        const std::string name = "COUNT" + std::string(count < 10 ? "0" : "") + std::to_string(count);
+        if (count > 9)
+            expected += "\n";  // an entry of two lines is set off by an empty line
+        std::string line = name + std::string(17 - name.size(), ' ');
+        for (size_t i = 0; i < addrs.size(); ++i) {
+            if (i == 9)
+                line += "\n" + std::string(17, ' ');
+            char field[16];
+            std::snprintf(field, sizeof field, "  %05X", addrs[i]);
+            line += field;
+        }
+        expected += line + "\n";
+    }
+    EXPECT_EQ(visible(report_of(listing)), visible(expected));
+}
+
 TEST(XrefEntries, NamesLongerThanSeventeenStandAlone)
 {
     const std::string thirty = "Thirty characters of comment.."; // 30
@@ -172,6 +204,44 @@ TEST(XrefOrder, ThousandsOfAscendingLabels)
             expected += heading("PROG.XRF", lines / 56 + 1);
     }
     EXPECT_EQ(report_of(listing), expected);
+}
+
+TEST(XrefOrder, StatementsOfThreeLinesAcrossTheReadBuffer)
+{
+    // Statements of two comment lines and a code line, with CR LF line ends
+    // and lengths that vary, over several fills of the reader's buffer: the
+    // comment texts recorded are those of their own statement wherever the
+    // buffer's edges fall.
+    const int count = 6000;
+    std::string listing;
+    for (int i = 0; i < count; ++i) {
+        char lines[160];
+        std::snprintf(lines, sizeof lines, ";N%05d one%s\r\n;N%05d two\r\nL%05d:\tNOP\t%s;%05X\r\n", i,
+                      std::string(static_cast<size_t>(i % 5), '!').c_str(), i, i,
+                      std::string(static_cast<size_t>(i % 13), ' ').c_str(), i);
+        listing += lines;
+    }
+    std::vector<std::string> lines;
+    for (int i = 0; i < count; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "L%05d", i);
+        lines.push_back(row(name, {static_cast<uint32_t>(i)}));
+    }
+    for (int i = 0; i < count; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "N%05d one%s", i, std::string(static_cast<size_t>(i % 5), '!').c_str());
+        lines.push_back(row(name, {static_cast<uint32_t>(i)}));
+        std::snprintf(name, sizeof name, "N%05d two", i);
+        lines.push_back(row(name, {static_cast<uint32_t>(i)}));
+    }
+    std::string expected = heading("PROG.XRF", 1);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        expected += lines[i];
+        if ((i + 1) % 56 == 0)
+            expected += heading("PROG.XRF", static_cast<int>((i + 1) / 56 + 1));
+    }
+    ASSERT_GT(listing.size(), 4u * 65536);
+    EXPECT_EQ(report_of(listing, {"-C3", "-T0"}), expected);
 }
 
 }  // namespace

@@ -55,6 +55,14 @@ std::string numbered_rows(int from, int to)
 
 std::string padded(std::string line, size_t width) { return line + std::string(width - line.size(), ' '); }
 
+std::string plain_lines(int count)
+{
+    std::string lines;
+    for (int i = 0; i < count; ++i)
+        lines += "\tNOP\n";
+    return lines;
+}
+
 const std::string two_comments = ";\t  First text\n;Second text\nLABEL1:\tNOP\t;00010\n";
 const std::string first_text = row("First text", {0x10});
 const std::string label1 = row("LABEL1", {0x10});
@@ -138,16 +146,15 @@ INSTANTIATE_TEST_SUITE_P(
                   row("Final", {0x10}) + row("LABEL1", {0x10})},
         scan_case{"zero_byte_ends_the_line_text",
                   "LABEL1:\tNOP\t;00010\0LABEL2:\tNOP\t;00020\nLABEL3:\tNOP\t;00030\n"s, {},
-                  row("LABEL1", {0x10}) + row("LABEL3", {0x30})}),
+                  row("LABEL1", {0x10}) + row("LABEL3", {0x30})},
+        // The same far into the listing, where the reader has taken in its
+        // buffer several times, and in a comment.
+        scan_case{"zero_byte_in_a_later_fill_of_the_buffer",
+                  plain_lines(40000) + "LABEL1:\tNOP\t;00010\0LABEL2:\tNOP\t;00020\nLABEL3:\tNOP\t;00030\n"s +
+                      ";Fir\0st\nLABEL4:\tNOP\t;00040\n"s,
+                  {},
+                  row("Fir", {0x40}) + row("LABEL1", {0x10}) + row("LABEL3", {0x30}) + row("LABEL4", {0x40})}),
     test_support::case_name);
-
-std::string plain_lines(int count)
-{
-    std::string lines;
-    for (int i = 0; i < count; ++i)
-        lines += "\tNOP\n";
-    return lines;
-}
 
 TEST(XrefProgress, EveryHundredLinesAtTheStartOfAStatement)
 {
