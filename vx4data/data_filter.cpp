@@ -184,7 +184,7 @@ bool listing_walk::pass_over_pairs()
     while (uint64_t{s} + passed + step_block - 1 < clear_to_ && passed + step_block <= held) {
         uint8_t stopped = 0;
         for (uint32_t k = passed; k < passed + step_block; k += 2)
-            stopped |= static_cast<uint8_t>(plain_char(b[k]) | printable(b[k + 1]));
+            stopped |= static_cast<uint8_t>(static_cast<int>(plain_char(b[k])) | static_cast<int>(printable(b[k + 1])));
         if (stopped != 0)
             break;
         passed += step_block;
