@@ -24,6 +24,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench/support/paired_runs.h"
 #include "bench/support/process_run.h"
 #include "tests/support/program_bytes.h"
 
@@ -104,13 +105,6 @@ bench_support::process_run run(const std::vector<std::string>& argv, const fs::p
     return bench_support::run_process(argv, options);
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
 // Runs `program` and `yardstick` in pairs, once per iteration, after one
 // pair that warms the page cache, and sets the counters: `name`_s and
 // `peer`_s (median times), ratio (median of the pairs' ratios), ratio_min
@@ -120,7 +114,7 @@ void run_pairs(benchmark::State& state, const fs::path& dir, const std::vector<s
 {
     run(program, dir);
     run(yardstick, dir);
-    std::vector<double> program_times, peer_times, ratios;
+    bench_support::paired_runs pairs;
     for (auto _ : state) {
         const bench_support::process_run p = run(program, dir);
         const bench_support::process_run y = run(yardstick, dir);
@@ -129,15 +123,14 @@ void run_pairs(benchmark::State& state, const fs::path& dir, const std::vector<s
             return;
         }
         state.SetIterationTime(p.seconds);
-        program_times.push_back(p.seconds);
-        peer_times.push_back(y.seconds);
-        ratios.push_back(p.seconds / y.seconds);
+        pairs.add(p.seconds, y.seconds);
     }
-    state.counters[name + "_s"] = median(program_times);
-    state.counters[peer + "_s"] = median(peer_times);
-    state.counters["ratio"] = median(ratios);
-    state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
-    state.counters["ratio_max"] = *std::max_element(ratios.begin(), ratios.end());
+    const bench_support::pair_summary summary = pairs.summary();
+    state.counters[name + "_s"] = summary.program_s;
+    state.counters[peer + "_s"] = summary.peer_s;
+    state.counters["ratio"] = summary.ratio;
+    state.counters["ratio_min"] = summary.ratio_min;
+    state.counters["ratio_max"] = summary.ratio_max;
 }
 
 void BM_RandomListingAgainstXxd(benchmark::State& state)

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/paired_runs.h"
 #include "bench/support/process_run.h"
 
 namespace {
@@ -64,13 +65,6 @@ void write_listing(const fs::path& path, int padding)
     }
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
 // A directory of its own under the temporary directory, removed with
 // everything in it at the end.
 struct bench_dir {
@@ -104,7 +98,7 @@ void BM_CrossReferenceAgainstSort(benchmark::State& state)
         return;
     }
 
-    std::vector<double> xref_times, sort_times, ratios;
+    bench_support::paired_runs pairs;
     for (auto _ : state) {
         fs::remove(dir.path / "BIG.XRF");
         fs::remove(dir.path / "SORTED.TXT");
@@ -115,16 +109,15 @@ void BM_CrossReferenceAgainstSort(benchmark::State& state)
             break;
         }
         state.SetIterationTime(xref.seconds);
-        xref_times.push_back(xref.seconds);
-        sort_times.push_back(sorted.seconds);
-        ratios.push_back(xref.seconds / sorted.seconds);
+        pairs.add(xref.seconds, sorted.seconds);
     }
-    if (!ratios.empty()) {
-        state.counters["xref_s"] = median(xref_times);
-        state.counters["sort_s"] = median(sort_times);
-        state.counters["ratio_to_sort"] = median(ratios);
-        state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
-        state.counters["ratio_max"] = *std::max_element(ratios.begin(), ratios.end());
+    if (!pairs.empty()) {
+        const bench_support::pair_summary summary = pairs.summary();
+        state.counters["xref_s"] = summary.program_s;
+        state.counters["sort_s"] = summary.peer_s;
+        state.counters["ratio_to_sort"] = summary.ratio;
+        state.counters["ratio_min"] = summary.ratio_min;
+        state.counters["ratio_max"] = summary.ratio_max;
     }
     state.counters["xref_peak_kb"] = static_cast<double>(first.peak_kb);
     state.counters["listing_mb"] = static_cast<double>(fs::file_size(dir.path / "BIG.DIS")) / (1024.0 * 1024.0);
@@ -156,7 +149,7 @@ void BM_CrossReferenceScale(benchmark::State& state)
         peak_kb = std::max(peak_kb, xref.peak_kb);
     }
     if (!times.empty())
-        state.counters["ns_per_line"] = median(times) / static_cast<double>(lines) * 1e9;
+        state.counters["ns_per_line"] = bench_support::median(times) / static_cast<double>(lines) * 1e9;
     state.counters["xref_peak_kb"] = static_cast<double>(peak_kb);
     state.counters["listing_mb"] = static_cast<double>(fs::file_size(dir.path / "BIG.DIS")) / (1024.0 * 1024.0);
 }
