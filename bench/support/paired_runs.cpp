@@ -35,4 +35,14 @@ pair_summary paired_runs::summary() const
     return s;
 }
 
+void set_counters(benchmark::State& state, const pair_summary& s, const std::string& program,
+                  const std::string& peer, const std::string& ratio_name)
+{
+    state.counters[program + "_s"] = s.program_s;
+    state.counters[peer + "_s"] = s.peer_s;
+    state.counters[ratio_name] = s.ratio;
+    state.counters["ratio_min"] = s.ratio_min;
+    state.counters["ratio_max"] = s.ratio_max;
+}
+
 }  // namespace bench_support

@@ -2,6 +2,9 @@
 // other, and their summary: the median of each and the spread of the ratios.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
+#include <string>
 #include <vector>
 
 namespace bench_support {
@@ -26,5 +29,10 @@ public:
 private:
     std::vector<double> program_, peer_, ratios_;
 };
+
+// Sets the benchmark's counters from `s`: <program>_s and <peer>_s (the
+// median times), `ratio_name` (the median ratio), ratio_min and ratio_max.
+void set_counters(benchmark::State& state, const pair_summary& s, const std::string& program,
+                  const std::string& peer, const std::string& ratio_name);
 
 }  // namespace bench_support

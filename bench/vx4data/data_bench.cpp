@@ -125,12 +125,7 @@ void run_pairs(benchmark::State& state, const fs::path& dir, const std::vector<s
         state.SetIterationTime(p.seconds);
         pairs.add(p.seconds, y.seconds);
     }
-    const bench_support::pair_summary summary = pairs.summary();
-    state.counters[name + "_s"] = summary.program_s;
-    state.counters[peer + "_s"] = summary.peer_s;
-    state.counters["ratio"] = summary.ratio;
-    state.counters["ratio_min"] = summary.ratio_min;
-    state.counters["ratio_max"] = summary.ratio_max;
+    bench_support::set_counters(state, pairs.summary(), name, peer, "ratio");
 }
 
 void BM_RandomListingAgainstXxd(benchmark::State& state)

@@ -99,14 +99,8 @@ void BM_LargestRelocationListingAgainstSort(benchmark::State& state)
         state.SetIterationTime(hdr.seconds);
         pairs.add(hdr.seconds, sorted.seconds);
     }
-    if (!pairs.empty()) {
-        const bench_support::pair_summary p = pairs.summary();
-        state.counters["hdr_s"] = p.program_s;
-        state.counters["sort_s"] = p.peer_s;
-        state.counters["ratio_to_sort"] = p.ratio;
-        state.counters["ratio_min"] = p.ratio_min;
-        state.counters["ratio_max"] = p.ratio_max;
-    }
+    if (!pairs.empty())
+        bench_support::set_counters(state, pairs.summary(), "hdr", "sort", "ratio_to_sort");
     state.counters["hdr_peak_kb"] = static_cast<double>(first.peak_kb);
     state.counters["report_bytes"] = static_cast<double>(fs::file_size(dir / "BIG.HDR"));
     fs::remove_all(dir);

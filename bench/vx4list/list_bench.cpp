@@ -149,12 +149,7 @@ void BM_ListingAgainstNdisasm(benchmark::State& state)
         pairs.add(list.seconds, plain.seconds);
     }
     if (!pairs.empty() && fs::exists("BIG.DIS")) {
-        const bench_support::pair_summary p = pairs.summary();
-        state.counters["list_s"] = p.program_s;
-        state.counters["ndisasm_s"] = p.peer_s;
-        state.counters["ratio_to_ndisasm"] = p.ratio;
-        state.counters["ratio_min"] = p.ratio_min;
-        state.counters["ratio_max"] = p.ratio_max;
+        bench_support::set_counters(state, pairs.summary(), "list", "ndisasm", "ratio_to_ndisasm");
         state.counters["labels"] = static_cast<double>(count_labels("BIG.DIS"));
         state.counters["listing_mb"] = static_cast<double>(fs::file_size("BIG.DIS")) / (1024.0 * 1024.0);
         fs::remove("BIG.DIS");

@@ -111,14 +111,8 @@ void BM_CrossReferenceAgainstSort(benchmark::State& state)
         state.SetIterationTime(xref.seconds);
         pairs.add(xref.seconds, sorted.seconds);
     }
-    if (!pairs.empty()) {
-        const bench_support::pair_summary summary = pairs.summary();
-        state.counters["xref_s"] = summary.program_s;
-        state.counters["sort_s"] = summary.peer_s;
-        state.counters["ratio_to_sort"] = summary.ratio;
-        state.counters["ratio_min"] = summary.ratio_min;
-        state.counters["ratio_max"] = summary.ratio_max;
-    }
+    if (!pairs.empty())
+        bench_support::set_counters(state, pairs.summary(), "xref", "sort", "ratio_to_sort");
     state.counters["xref_peak_kb"] = static_cast<double>(first.peak_kb);
     state.counters["listing_mb"] = static_cast<double>(fs::file_size(dir.path / "BIG.DIS")) / (1024.0 * 1024.0);
 }
