@@ -9,10 +9,14 @@
 #include <optional>
 
 #include "extraction.h"
+#include "frame/line_builder.h"
 #include "frame/report_buffer.h"
-#include "line_builder.h"
 
 namespace vx4data {
+
+using frame::line_builder;
+using frame::line_piece;
+using frame::line_piece_of;
 
 class listing_walk {
 public:
@@ -108,17 +112,16 @@ private:
     static constexpr uint32_t step_block = 16;
     static bool block_may_stop(const uint8_t* b);
     bool pass_over_pairs();
-    void emit_item();
-    // The same, inlined into the walk's most frequent paths.
     [[gnu::always_inline]] inline void emit_line();
     // Inlined, so that the builder's position stays in registers.
     [[gnu::always_inline]] inline void put_head(line_builder& line);
     [[gnu::always_inline]] inline void put_operand(line_builder& line);
     [[gnu::always_inline]] inline void put_comment(line_builder& line);
     void gap_line();
-    line_builder begin_line() { return line_builder(batch_.get() + batch_size_, stops_); }
+    line_builder begin_line() { return line_builder(batch_.get() + batch_size_, batch_capacity - batch_size_, rules_); }
     // Ends the line of `size` characters built at begin_line.  It takes the
-    // size, not the builder, whose fields can then stay in registers.
+    // size (line_builder::finish), not the builder, whose fields can then
+    // stay in registers.
     void end_line(size_t size);
     void write_empty_line() { end_line(0); }
 
@@ -188,7 +191,13 @@ private:
     // report buffer holds, which hands it on to the report's stream as it
     // stands, without copying it.
     static constexpr size_t batch_capacity = 2 * frame::report_buffer::capacity;
-    tab_stops stops_;
+    // The room a line needs: the longest holds about 110 characters, and
+    // the builder writes blocks of up to line_builder::overshoot bytes
+    // past the end of its text.
+    static constexpr size_t line_room = 256;
+    static_assert(line_room >= 128 + line_builder::overshoot);
+    // The report's rules: its tab stops, quoted text left alone.
+    frame::line_rules rules_;
     // The start of a line without a label, "%-8s%-8s" of "" and DB or DW,
     // the same on every such line, made once (when it fits in a piece).
     line_piece plain_db_;

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/line_text.h"
+#include "frame/line_builder.h"
 #include "frame/line_writer.h"
 #include "header_report.h"
 
@@ -147,15 +147,16 @@ void list_relocations(const hdr_run& run)
     // A row past the last item is blank up to the segment column.
     constexpr std::string_view blank_row = "\n\t\t\t                                ";
     frame::line_text line;
+    const frame::line_rules rules = frame::report_rules(ctx);
     uint32_t node = seg_list.next(0);
     for (size_t r = 0; r <= reloc_table.size() || node != segment_set::end; ++r) {
         if (r < reloc_table.size()) {
             const reloc_entry& e = reloc_table[r];
             const uint32_t address = static_cast<uint32_t>(linear_address(e.segment, e.offset));
             // "\n\t\t\t%-4zu: %04X:%04X - %05Xh", then " : %04Xh"
-            frame::put_line(ctx, line.start().text("\n\t\t\t").dec_left(r + 1, 4).text(": ").hex(e.segment, 4)
+            frame::put_line(ctx, line.start(rules).text("\n\t\t\t").dec_left(r + 1, 4).text(": ").hex(e.segment, 4)
                                      .text(":").hex(e.offset, 4).text(" - ").hex(address, 5).text("h"));
-            frame::put_line(ctx, line.start().text(" : ").hex(e.contents, 4).text("h"));
+            frame::put_line(ctx, line.start(rules).text(" : ").hex(e.contents, 4).text("h"));
         } else {
             frame::put_line(ctx, blank_row);
         }
@@ -163,7 +164,7 @@ void list_relocations(const hdr_run& run)
             const uint16_t value = static_cast<uint16_t>(node);
             node = seg_list.next(node + 1);
             // "     %04X0h"
-            frame::put_line(ctx, line.start().text("     ").hex(value, 4).text("0h"));
+            frame::put_line(ctx, line.start(rules).text("     ").hex(value, 4).text("0h"));
             if (value != h.init_cs &&
                 looks_like_data(run.file, int64_t{run.header_size} + int64_t{value} * 16))
                 frame::put_line(ctx, " - DATA");

@@ -57,7 +57,7 @@ void first_pass::end_instruction()
     // An undecodable byte: "db 0x8f".
     if (byte_count_ == 1 && text_.starts_with("db ")) {
         records_ += 'D';
-        append_hex(records_, address_, 1);
+        frame::append_hex(records_, address_, 1);
         records_ += '\t';
         records_ += bytes_;
         records_ += '\n';
@@ -75,9 +75,9 @@ void first_pass::end_instruction()
         targets_.add(*target, branch->call, next_);
         const std::string_view ops = operands_;
         records_ += 'B';
-        append_hex(records_, address_, 1);
+        frame::append_hex(records_, address_, 1);
         records_ += '\t';
-        append_hex(records_, *target, 1);
+        frame::append_hex(records_, *target, 1);
         for (std::string_view field : {std::string_view(mnemonic_), ops.substr(0, number.begin),
                                        ops.substr(number.begin, number.end - number.begin), ops.substr(number.end),
                                        std::string_view(bytes_)}) {
@@ -91,7 +91,7 @@ void first_pass::end_instruction()
     const size_t label_room = label_length(address_) + 1;
     build_statement(line_, {}, mnemonic_, operands_, address_, bytes_, label_room);
     records_ += 'S';
-    append_hex(records_, address_, 1);
+    frame::append_hex(records_, address_, 1);
     records_ += '\t';
     records_ += line_.view();
     records_ += '\n';

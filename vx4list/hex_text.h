@@ -10,7 +10,6 @@
 
 namespace vx4list {
 
-using frame::append_hex;
 using frame::is_hex_digit;
 
 // Appends the hex digits `digits` (any case, no prefix) as an assembler

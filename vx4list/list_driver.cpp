@@ -235,8 +235,7 @@ void disassemble(frame::tool_context& ctx, const std::string& path, const frame:
 // that fails ends the run with code 8.
 void put_block(frame::tool_context& ctx, std::string& block)
 {
-    ctx.outfp->write(block.data(), static_cast<std::streamsize>(block.size()));
-    frame::check_write(ctx);
+    frame::put_lines(ctx, block);
     block.clear();
 }
 
@@ -251,9 +250,9 @@ void write_heading(frame::tool_context& ctx, const std::string& input_name, cons
         text += ": nothing to list";
     } else {
         text += ": disassembly of ";
-        append_hex(text, s.first, 5);
+        frame::append_hex(text, s.first, 5);
         text += "h to ";
-        append_hex(text, s.first + s.count - 1, 5);
+        frame::append_hex(text, s.first + s.count - 1, 5);
         text += 'h';
     }
     text += "\n" + rule;

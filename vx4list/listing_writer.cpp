@@ -121,7 +121,7 @@ void listing_writer::add_db_byte(uint64_t address, uint8_t byte)
 void listing_writer::write_db_number(const branch_target_entry* target, uint64_t address, uint8_t byte)
 {
     std::string hex;
-    append_hex(hex, byte, 2);
+    frame::append_hex(hex, byte, 2);
     operands_.clear();
     append_asm_hex(operands_, hex);
     write_statement(target, address, "DB", operands_, hex);

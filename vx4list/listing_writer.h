@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "branch_targets.h"
-#include "frame/line_text.h"
+#include "frame/line_builder.h"
 
 namespace vx4list {
 

@@ -2,6 +2,7 @@
 #include "ndisasm_run.h"
 
 #include <cerrno>
+#include <charconv>
 #include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
@@ -17,15 +18,12 @@ namespace vx4list {
 
 namespace {
 
-std::string hex_number(uint64_t value)
+// "0x%llx", as the disassembler reads its origin.
+std::string origin_word(uint64_t value)
 {
-    static constexpr char digits[] = "0123456789abcdef";
-    std::string text;
-    do {
-        text.insert(text.begin(), digits[value & 0xF]);
-        value >>= 4;
-    } while (value != 0);
-    return "0x" + text;
+    char digits[16];
+    const char* end = std::to_chars(digits, digits + sizeof digits, value, 16).ptr;
+    return "0x" + std::string(digits, static_cast<size_t>(end - digits));
 }
 
 // The child and the read end of its pipe; whatever way the run ends, the
@@ -95,7 +93,7 @@ struct spawn_setup {
 
 std::vector<std::string> ndisasm_arguments(const ndisasm_request& request)
 {
-    std::vector<std::string> words{"ndisasm", "-b", "16", "-o", hex_number(request.origin)};
+    std::vector<std::string> words{"ndisasm", "-b", "16", "-o", origin_word(request.origin)};
     if (request.skip > 0) {
         words.push_back("-e");
         words.push_back(std::to_string(request.skip));

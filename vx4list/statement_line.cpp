@@ -1,65 +1,31 @@
 // Statement layout with tab characters, counting columns as a tab stop
-// every eight.
+// every eight, built with the frame's line builder.
 #include "statement_line.h"
 
-#include "hex_text.h"
 
 namespace vx4list {
 
 namespace {
 
-constexpr size_t mnemonic_column = 16;
-constexpr size_t comment_column = 48;
-
-size_t next_stop(size_t column) { return (column / 8 + 1) * 8; }
-
-// A line_text that counts its columns, for the tab stops.
-class line_builder {
-public:
-    explicit line_builder(frame::line_text& line) : line_(line) { line_.start(); }
-
-    line_builder& add(std::string_view text)
-    {
-        line_.text(text);
-        column_ += text.size();
-        return *this;
-    }
-
-    // Tabs up to `column`, at least one.
-    line_builder& tab_to(size_t column)
-    {
-        do {
-            line_.chr('\t');
-            column_ = next_stop(column_);
-        } while (column_ < column);
-        return *this;
-    }
-
-    // The address comment, ";%05X", then " %s" for bytes if there are any.
-    void address_comment(uint64_t address, std::string_view bytes)
-    {
-        line_.text(";").hex(address, 5);
-        if (!bytes.empty())
-            line_.text(" ").text(bytes);
-    }
-
-private:
-    frame::line_text& line_;
-    size_t column_ = 0;
-};
+constexpr uint32_t mnemonic_column = 16;
+constexpr uint32_t comment_column = 48;
 
 // "label:", tabs to the mnemonic column, the mnemonic, a tab and the
-// operands, tabs to the comment column, the address comment.
+// operands, tabs to the comment column, the address comment.  The line
+// holds tabs of its own and goes out as it is.
 void build(frame::line_text& line, std::string_view label, std::string_view mnemonic, std::string_view operands,
            uint64_t address, std::string_view bytes)
 {
-    line_builder b(line);
+    frame::line_builder& b = line.start(frame::line_rules{});
     if (!label.empty())
-        b.add(label).add(":");
-    b.tab_to(mnemonic_column).add(mnemonic);
+        b.text(label).text(":");
+    b.tab_to(mnemonic_column).text(mnemonic);
     if (!operands.empty())
-        b.tab_to(0).add(operands);
-    b.tab_to(comment_column).address_comment(address, bytes);
+        b.tab_to(0).text(operands);
+    // ";%05X", then " %s" of the bytes if there are any
+    b.tab_to(comment_column).text(";").hex(address, 5);
+    if (!bytes.empty())
+        b.text(" ").text(bytes);
 }
 
 }  // namespace
@@ -67,17 +33,11 @@ void build(frame::line_text& line, std::string_view label, std::string_view mnem
 std::string label_name(uint64_t address)
 {
     std::string name = "L";
-    append_hex(name, address, 5);
+    frame::append_hex(name, address, 5);
     return name;
 }
 
-size_t label_length(uint64_t address)
-{
-    size_t digits = 1;
-    while (address >>= 4)
-        ++digits;
-    return 1 + (digits < 5 ? 5 : digits);
-}
+size_t label_length(uint64_t address) { return 1 + frame::hex_width(address, 5); }
 
 void build_statement(frame::line_text& line, std::string_view label, std::string_view mnemonic,
                      std::string_view operands, uint64_t address, std::string_view bytes, size_t label_room)

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "frame/line_text.h"
+#include "frame/line_builder.h"
 
 namespace vx4list {
 

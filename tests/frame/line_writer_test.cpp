@@ -1,5 +1,5 @@
-// Space-to-tab compression, plain and quote-aware, and the line writers
-// that use it.
+// The line writers: line ends, compression by the writer kind, pages, and
+// batches of lines.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -13,44 +13,6 @@
 using test_support::visible;
 
 namespace {
-
-struct entab_case {
-    const char* text;
-    int16_t spacing;
-    bool quote_aware;
-    const char* expected;
-};
-
-TEST(EntabLine, CompressesRunsThatReachTabStops)
-{
-    const entab_case cases[] = {
-        {"ab      c", 8, false, "ab\tc"},                // two letters, six spaces: one tab
-        {"abcdefg h", 8, false, "abcdefg h"},            // one pending space at the stop stays
-        {"a               b", 8, false, "a\t\tb"},       // stops at 8 and 16
-        {"abc   ", 8, false, "abc   "},                  // trailing spaces remain
-        {"a\tb     c", 8, false, "a\tb\tc"},             // a tab counts one column
-        {"a  b   c", 1, false, "a  b   c"},              // spacing 1 never writes a tab
-        {"ab      \nab      c", 8, false, "ab\t\nab\tc"},  // a newline restarts the columns
-        {"x \"      \"      y", 8, true, "x \"      \"\ty"},  // quoted spaces stay
-        {"x \"      \"      y", 8, false, "x \"\t \"\ty"},     // the plain variant ignores quotes
-        {"\"ab\n        x", 8, true, "\"ab\n\tx"},            // a newline ends an open quote
-        {"   ", 4, false, "   "},
-        {"    ", 4, false, "\t"},
-        {"a          b", 0, false, "a          b"},  // no spacing, no stops (and no endless loop)
-    };
-    for (const entab_case& c : cases) {
-        std::string text = c.text;
-        frame::entab_line(text, c.spacing, c.quote_aware);
-        EXPECT_EQ(visible(text), visible(c.expected)) << c.text << " spacing " << c.spacing;
-    }
-}
-
-TEST(EntabLine, StopsAtTheFirstZeroByte)
-{
-    std::string text("ab      c\0      d", 17);
-    frame::entab_line(text, 8, false);
-    EXPECT_EQ(visible(text), visible("ab\tc"));
-}
 
 // A variant that differs only in the writer, for driving put_line.
 frame::tool_variant variant_with(frame::line_writer writer)
@@ -92,6 +54,23 @@ TEST(PutLine, WritersDifferInLineEndAndCompression)
     }
 }
 
+TEST(PutLine, ABuiltLineGoesAsBuiltByTheReportsRules)
+{
+    for (frame::line_writer writer : {frame::line_writer::quote_aware, frame::line_writer::raw}) {
+        frame::tool_variant v = variant_with(writer);
+        writer_run r;
+        frame::tool_context ctx(v, r.io);
+        frame::line_text line;
+        // "%-8s%-8s%s"
+        frame::put_line(ctx, line.start(frame::report_rules(ctx)).text("L1").pad_to(8).text("DB").pad_to(16)
+                                 .text("\"a      b\""));
+        frame::close_output(ctx);
+        EXPECT_EQ(visible(r.out.str()), visible(writer == frame::line_writer::raw
+                                                    ? "L1      DB      \"a      b\""
+                                                    : "L1\tDB\t\"a      b\"\n"));
+    }
+}
+
 TEST(PutLine, PagedWriterCallsThePageHeadingWhenAPageIsFull)
 {
     frame::tool_variant v = variant_with(frame::line_writer::paged);
@@ -104,6 +83,33 @@ TEST(PutLine, PagedWriterCallsThePageHeadingWhenAPageIsFull)
     frame::close_output(ctx);
     EXPECT_EQ(visible(r.out.str()),
               visible("H        1\n\n0\n1\n2\n\f\nH        2\n\n\n3\n4\n5\n\f\nH        3\n\n\n6\n"));
+}
+
+// A batch writes what its lines would write one by one, the paged
+// writer's page breaks included.
+TEST(PutLines, ABatchWritesAsItsLinesWould)
+{
+    for (frame::line_writer writer : {frame::line_writer::plain, frame::line_writer::paged}) {
+        std::string one_by_one, batched;
+        for (bool batch : {false, true}) {
+            frame::tool_variant v = variant_with(writer);
+            writer_run r;
+            frame::tool_context ctx(v, r.io);
+            if (writer == frame::line_writer::paged)
+                frame::start_pages(ctx, [](int page) { return "H " + std::to_string(page); }, 3);
+            std::string lines;
+            for (int i = 0; i < 7; ++i) {
+                if (batch)
+                    lines += std::to_string(i) + "\n";
+                else
+                    frame::put_line(ctx, std::to_string(i));
+            }
+            frame::put_lines(ctx, lines);
+            frame::close_output(ctx);
+            (batch ? batched : one_by_one) = r.out.str();
+        }
+        EXPECT_EQ(visible(batched), visible(one_by_one));
+    }
 }
 
 }  // namespace
