@@ -82,7 +82,8 @@ std::string compressed(std::string_view text, int16_t spacing, bool quote_aware)
 {
     const frame::tab_stops stops(spacing);
     frame::line_text line;
-    return std::string(line.start({.stops = &stops, .quote_aware = quote_aware, .cut_at_zero = true}).text(text).view());
+    line.start({.stops = &stops, .quote_aware = quote_aware, .cut_at_zero = true}).text(text);
+    return std::string(line.view());
 }
 
 TEST(LineBuilder, CompressesRunsThatReachTabStops)
