@@ -126,10 +126,12 @@ const option_record* option_table::find(option_source from, const std::string& w
 {
     const char letter = letter_at < word.size() ? word[letter_at] : '\0';
     const char next = letter_at + 1 < word.size() ? word[letter_at + 1] : '\0';
+    if (letter == '\0')
+        return nullptr;  // the prefix alone
     const uint8_t bit = from == option_source::command_line ? from_command_line : from_command_file;
     const option_record* single = nullptr;
     for (const option_record& record : records_) {
-        if ((record.sources & bit) == 0 || letter == '\0' || record.letters[0] != letter)
+        if ((record.sources & bit) == 0 || record.letters[0] != letter)
             continue;
         if (record.letters[1] != '\0') {
             if (record.letters[1] == next)
