@@ -9,6 +9,7 @@
 #include "frame/option_table.h"
 #include "frame/quit_messages.h"
 #include "frame/run_tool.h"
+#include "tests/support/named_case.h"
 
 namespace {
 
@@ -150,8 +151,7 @@ outcome read(const frame::tool_variant& variant, const frame::tool_args& args,
     return {applied, at == std::string::npos ? "" : errors.substr(at + 1)};
 }
 
-struct table_case {
-    const char* name;
+struct table_case : test_support::named_case {
     const frame::tool_variant* variant;
     frame::tool_args args;
     std::vector<std::string> file_lines;
@@ -163,42 +163,42 @@ const char* const refused_3 = "Invalid command line argument: 3\n";
 const char* const refused_4 = "Invalid command line argument: 4\n";
 
 const table_case cases[] = {
-    {"records_chosen_and_values_read", &forward_variant,
+    {{"records_chosen_and_values_read"}, &forward_variant,
      {"t", "in", "-a2", "-ax.lst", "-b1f", "-bs20", "/hp100", "\\n12", "-w5", "-w5"}, {},
      "A=2 A'X.LST' B=31 B=32 H=256 N=12 W=5 W=5 ", ""},
-    {"bare_words_passed_over", &forward_variant, {"t", "in", "word", "-B1"}, {}, "B=1 ", ""},
-    {"values_that_read_nothing_still_count", &forward_variant, {"t", "in", "-B", "-BG", "-N"}, {}, "B ", refused_4},
-    {"accepted_and_ignored", &forward_variant, {"t", "in", "-Z1", "-Z"}, {}, "", ""},
-    {"unknown_letter", &forward_variant, {"t", "in", "-Q"}, {}, "", refused_3},
-    {"pair_without_its_second_letter", &forward_variant, {"t", "in", "-H100"}, {}, "", refused_3},
-    {"prefix_alone", &forward_variant, {"t", "in", "-"}, {}, "", refused_3},
-    {"word_too_long", &forward_variant, {"t", "in", "-O1234567890A"}, {}, "", refused_3},
-    {"word_at_the_limit", &forward_variant, {"t", "in", "-O1234567890"}, {}, "O'1234567890' ", ""},
-    {"shared_flag", &forward_variant, {"t", "in", "-O", "-P"}, {}, "O ", refused_4},
-    {"repeat_shown_one_lower", &forward_variant, {"t", "in", "-BS1", "-BS2"}, {}, "B=1 ", refused_3},
-    {"command_line_first_never_repeats", &forward_variant, {"t", "in", "-I", "-IX"}, {}, "I I'X' ", ""},
+    {{"bare_words_passed_over"}, &forward_variant, {"t", "in", "word", "-B1"}, {}, "B=1 ", ""},
+    {{"values_that_read_nothing_still_count"}, &forward_variant, {"t", "in", "-B", "-BG", "-N"}, {}, "B ", refused_4},
+    {{"accepted_and_ignored"}, &forward_variant, {"t", "in", "-Z1", "-Z"}, {}, "", ""},
+    {{"unknown_letter"}, &forward_variant, {"t", "in", "-Q"}, {}, "", refused_3},
+    {{"pair_without_its_second_letter"}, &forward_variant, {"t", "in", "-H100"}, {}, "", refused_3},
+    {{"prefix_alone"}, &forward_variant, {"t", "in", "-"}, {}, "", refused_3},
+    {{"word_too_long"}, &forward_variant, {"t", "in", "-O1234567890A"}, {}, "", refused_3},
+    {{"word_at_the_limit"}, &forward_variant, {"t", "in", "-O1234567890"}, {}, "O'1234567890' ", ""},
+    {{"shared_flag"}, &forward_variant, {"t", "in", "-O", "-P"}, {}, "O ", refused_4},
+    {{"repeat_shown_one_lower"}, &forward_variant, {"t", "in", "-BS1", "-BS2"}, {}, "B=1 ", refused_3},
+    {{"command_line_first_never_repeats"}, &forward_variant, {"t", "in", "-I", "-IX"}, {}, "I I'X' ", ""},
     // The command file: its own flags, the command line first.
-    {"file_prefix_optional", &forward_variant, {"t", "in"}, {"b1", "-w2", "\\a3"}, "fB=1 fW=2 fA=3 ", ""},
-    {"file_repeat", &forward_variant, {"t", "in"}, {"B1", "B2"}, "fB=1 ", "Invalid command file line: 3\n"},
-    {"file_passes_over_command_line_options", &forward_variant, {"t", "in", "-B1", "-P"}, {"B2", "B3", "O", "P"},
+    {{"file_prefix_optional"}, &forward_variant, {"t", "in"}, {"b1", "-w2", "\\a3"}, "fB=1 fW=2 fA=3 ", ""},
+    {{"file_repeat"}, &forward_variant, {"t", "in"}, {"B1", "B2"}, "fB=1 ", "Invalid command file line: 3\n"},
+    {{"file_passes_over_command_line_options"}, &forward_variant, {"t", "in", "-B1", "-P"}, {"B2", "B3", "O", "P"},
      "B=1 P ", ""},
-    {"file_applies_within_source_options", &forward_variant, {"t", "in", "-BS1"}, {"BS2"}, "B=1 fB=2 ", ""},
-    {"file_repeat_shown_one_lower", &forward_variant, {"t", "in"}, {"BS1", "BS2"}, "fB=1 ",
+    {{"file_applies_within_source_options"}, &forward_variant, {"t", "in", "-BS1"}, {"BS2"}, "B=1 fB=2 ", ""},
+    {{"file_repeat_shown_one_lower"}, &forward_variant, {"t", "in"}, {"BS1", "BS2"}, "fB=1 ",
      "Invalid command file line: 2\n"},
-    {"file_record_of_its_own", &forward_variant, {"t", "in"}, {"IX", "I"}, "fI'X' ",
+    {{"file_record_of_its_own"}, &forward_variant, {"t", "in"}, {"IX", "I"}, "fI'X' ",
      "Invalid command file line: 3\n"},
-    {"file_passes_over_command_line_first", &forward_variant, {"t", "in", "-IA"}, {"I"}, "I'A' ", ""},
-    {"file_unknown_letter", &forward_variant, {"t", "in"}, {"  -B1"}, "", "Invalid command file line: 2\n"},
+    {{"file_passes_over_command_line_first"}, &forward_variant, {"t", "in", "-IA"}, {"I"}, "I'A' ", ""},
+    {{"file_unknown_letter"}, &forward_variant, {"t", "in"}, {"  -B1"}, "", "Invalid command file line: 2\n"},
     // Backwards: the rightmost word first, the third word shown as 1.
-    {"backward_order", &backward_variant, {"t", "a", "b", "-B1", "-N2"}, {}, "N=2 B=1 ", ""},
-    {"backward_repeat_shows_the_earlier", &backward_variant, {"t", "a", "b", "-N1", "-B1", "-N2"}, {},
+    {{"backward_order"}, &backward_variant, {"t", "a", "b", "-B1", "-N2"}, {}, "N=2 B=1 ", ""},
+    {{"backward_repeat_shows_the_earlier"}, &backward_variant, {"t", "a", "b", "-N1", "-B1", "-N2"}, {},
      "N=2 B=1 ", "Invalid command line argument: 1\n"},
-    {"backward_bare_word_refused", &backward_variant, {"t", "a", "b", "c", "-B1"}, {}, "B=1 ",
+    {{"backward_bare_word_refused"}, &backward_variant, {"t", "a", "b", "c", "-B1"}, {}, "B=1 ",
      "Invalid command line argument: 1\n"},
-    {"backward_no_option_words", &backward_variant, {"t", "a"}, {}, "", ""},
+    {{"backward_no_option_words"}, &backward_variant, {"t", "a"}, {}, "", ""},
 };
 
-class OptionTableCases : public testing::TestWithParam<table_case> {};
+using OptionTableCases = test_support::case_table<table_case>;
 
 TEST_P(OptionTableCases, AppliesAndRefuses)
 {
@@ -208,8 +208,7 @@ TEST_P(OptionTableCases, AppliesAndRefuses)
     EXPECT_EQ(o.error, c.error);
 }
 
-INSTANTIATE_TEST_SUITE_P(All, OptionTableCases, testing::ValuesIn(cases),
-                         [](const testing::TestParamInfo<table_case>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(All, OptionTableCases, testing::ValuesIn(cases), test_support::case_name);
 
 // The number shown stops at the largest 16-bit number, the variant's
 // offset taken first; one lower is one lower than that.
