@@ -75,10 +75,10 @@ list_options read_options(frame::tool_context& ctx, const frame::tool_args& args
     list_options options;
     bool named_output = false;
     auto hex_into = [](std::optional<uint32_t>& setting) {
-        return [&setting](const option_value& v) {
+        return [to = &setting](const option_value& v) {
             if (!v.given)
                 v.refuse();
-            setting = v.number;
+            *to = v.number;
         };
     };
     frame::option_table table(ctx, {
