@@ -47,7 +47,7 @@ const frame::tool_variant comp_variant{
     .first_option_word = 3,
     .option_scan = frame::scan_order::last_to_first,
     .bare_words_refused = true,
-    .option_number_offset = -2,  // the first option word is 1
+    .option_number_offset = -2,  // the first option word, word 3, is shown as 1
     .initial_tab_spacing = 8,
     .writer = frame::line_writer::plain,
     .writes_checked = true,

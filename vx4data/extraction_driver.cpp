@@ -60,7 +60,7 @@ const frame::tool_variant data_variant{
     .first_option_word = 2,
     .option_scan = frame::scan_order::first_to_last,
     .bare_words_refused = false,
-    .option_number_offset = 1,  // the program's name is 1
+    .option_number_offset = 1,  // the first option word, word 2, is shown as 3
     .option_word_capacity = option_capacity,
     .initial_tab_spacing = 8,
     .writer = frame::line_writer::quote_aware,

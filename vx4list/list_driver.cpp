@@ -48,7 +48,7 @@ const frame::tool_variant list_variant{
     .first_option_word = 2,
     .option_scan = frame::scan_order::first_to_last,
     .bare_words_refused = true,
-    .option_number_offset = 0,  // the program's name is 1
+    .option_number_offset = 0,  // the first option word is shown as 2
     .initial_tab_spacing = 0,
     .writer = frame::line_writer::plain,
     .writes_checked = true,

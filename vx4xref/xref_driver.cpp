@@ -51,7 +51,7 @@ const frame::tool_variant xref_variant{
     .first_option_word = 2,
     .option_scan = frame::scan_order::first_to_last,
     .bare_words_refused = true,
-    .option_number_offset = 0,  // the listing's name is 1
+    .option_number_offset = 0,  // the first option word is shown as 2
     .initial_tab_spacing = 8,
     .writer = frame::line_writer::paged,
     .writes_checked = true,
