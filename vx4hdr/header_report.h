@@ -22,14 +22,14 @@ inline int32_t linear_address(uint16_t segment, uint16_t offset)
 }
 
 // What the relocation listing needs of the run.
-struct hdr_run {
+struct reloc_listing_input {
     frame::tool_context& ctx;
     frame::file_reader& file;
     const mz_header& header;
     uint32_t header_size;
 };
 
-void list_relocations(const hdr_run& run);
+void list_relocations(const reloc_listing_input& run);
 
 int run(const frame::tool_args& args, frame::tool_streams& io);
 

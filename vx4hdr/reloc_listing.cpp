@@ -81,12 +81,12 @@ bool looks_like_data(frame::file_reader& file, int64_t pos)
     return true;
 }
 
-int64_t image_position(const hdr_run& run, const reloc_entry& e)
+int64_t image_position(const reloc_listing_input& run, const reloc_entry& e)
 {
     return int64_t{run.header_size} + linear_address(e.segment, e.offset);
 }
 
-std::vector<reloc_entry> read_table(const hdr_run& run)
+std::vector<reloc_entry> read_table(const reloc_listing_input& run)
 {
     std::vector<reloc_entry> table(run.header.reloc_count);
     for (size_t i = 0; i < table.size(); ++i) {
@@ -101,7 +101,7 @@ std::vector<reloc_entry> read_table(const hdr_run& run)
 // the file's order, so the cache reads each block once however the entries
 // lie.  A position outside the file (before its start too) has no bytes:
 // the word reads as FFFFh there.
-void read_contents(const hdr_run& run, std::vector<reloc_entry>& table)
+void read_contents(const reloc_listing_input& run, std::vector<reloc_entry>& table)
 {
     const int64_t size = static_cast<int64_t>(run.file.size());
     // Bucket 0 holds the positions outside the file, bucket b + 1 block b.
@@ -127,7 +127,7 @@ void read_contents(const hdr_run& run, std::vector<reloc_entry>& table)
 
 }  // namespace
 
-void list_relocations(const hdr_run& run)
+void list_relocations(const reloc_listing_input& run)
 {
     frame::tool_context& ctx = run.ctx;
     const mz_header& h = run.header;
