@@ -111,9 +111,11 @@ using line_piece = line_piece_of<16>;
 // `overshoot` bytes; a line that would not fit is a fault of its caller
 // and throws std::length_error rather than write past the buffer.
 //
-// Each call works on local copies of the builder's fields: a store of a
-// character could otherwise change them, as far as the compiler knows, and
-// they would be read again after every character.
+// The fields are inlined, and what they call out of line is given no
+// builder, so that a builder on the stack stays in registers: a store of a
+// character through a builder whose address had gone elsewhere could change
+// its fields, as far as the compiler knows, and they would be read again
+// after every character.
 class line_builder {
 public:
     // The most bytes a field writes past its own text.
@@ -208,14 +210,14 @@ public:
 
     // A text, or a character, that holds no space, line end or zero byte:
     // copied as it is, a double quote in it opening no quoted text.
-    line_builder& word(std::string_view s)
+    [[gnu::always_inline]] line_builder& word(std::string_view s)
     {
         settle();
         need(s.size());
         std::memcpy(out_, s.data(), s.size());
         return advance(s.size(), s.size());
     }
-    line_builder& word(char c)
+    [[gnu::always_inline]] line_builder& word(char c)
     {
         settle();
         need(1);
@@ -225,7 +227,7 @@ public:
 
     // "%0*X": upper-case hexadecimal, zeros in front up to `digits` (at
     // most 16 in all).
-    line_builder& hex(uint64_t value, int digits)
+    [[gnu::always_inline]] line_builder& hex(uint64_t value, int digits)
     {
         settle();
         need(16);
@@ -243,14 +245,14 @@ public:
 
     // "%02X" and "%04X" of values that fit in as many digits: the same few
     // steps whatever the value.
-    line_builder& hex2(uint32_t byte)
+    [[gnu::always_inline]] line_builder& hex2(uint32_t byte)
     {
         settle();
         need(2);
         std::memcpy(out_, pair(byte), 2);
         return advance(2, 2);
     }
-    line_builder& hex4(uint32_t word)
+    [[gnu::always_inline]] line_builder& hex4(uint32_t word)
     {
         settle();
         need(4);
@@ -261,7 +263,7 @@ public:
 
     // "%05X": the digits above the low four ("%X", at least one), then the
     // low four.
-    line_builder& hex5(uint32_t value)
+    [[gnu::always_inline]] line_builder& hex5(uint32_t value)
     {
         const uint32_t high = value >> 16;
         if (high <= 0xF)
@@ -282,7 +284,7 @@ public:
 
     // A '0' when `wanted`, nothing otherwise (without a branch): the zero
     // that puts a digit first in a hexadecimal number from 0A0h on.
-    line_builder& zero_if(bool wanted)
+    [[gnu::always_inline]] line_builder& zero_if(bool wanted)
     {
         settle();
         need(1);
@@ -292,7 +294,7 @@ public:
 
     // '"', the text (its spaces stay as they are), '"': for the quote-aware
     // rules, which leave a quoted text alone.
-    line_builder& quoted(const char* s, size_t count)
+    [[gnu::always_inline]] line_builder& quoted(const char* s, size_t count)
     {
         settle();
         need(count + 2);
@@ -306,7 +308,7 @@ public:
     // The same for the first `count` characters of a block, which is copied
     // whole: one fixed-size copy, however long the text.
     template <size_t N>
-    line_builder& quoted(const std::array<char, N>& block, size_t count)
+    [[gnu::always_inline]] line_builder& quoted(const std::array<char, N>& block, size_t count)
     {
         static_assert(N + 2 <= overshoot);
         settle();
@@ -320,14 +322,14 @@ public:
 
     // Spaces up to `column` (none when the line is there already), and
     // `count` spaces.
-    line_builder& pad_to(uint32_t column)
+    [[gnu::always_inline]] line_builder& pad_to(uint32_t column)
     {
         if (in_quote_)
             return pad_quoted(column);
         col_ = column > col_ ? column : col_;
         return *this;
     }
-    line_builder& pad(uint32_t count) { return pad_to(col_ + count); }
+    [[gnu::always_inline]] line_builder& pad(uint32_t count) { return pad_to(col_ + count); }
 
     // Tab characters up to `column`, at least one, each taking the line to
     // the next multiple of eight columns as a DOS screen shows it: for a
@@ -347,7 +349,7 @@ public:
     // A piece made before for the column where the line is now; where its
     // text went, for fields to be written into it.
     template <size_t Most>
-    char* add(const line_piece_of<Most>& piece)
+    [[gnu::always_inline]] char* add(const line_piece_of<Most>& piece)
     {
         static_assert(Most <= overshoot);
         settle();
@@ -357,7 +359,7 @@ public:
         advance(piece.size, piece.columns);
         return at;
     }
-    line_builder& start_with(const line_piece& piece)
+    [[gnu::always_inline]] line_builder& start_with(const line_piece& piece)
     {
         add(piece);
         return *this;
@@ -407,32 +409,31 @@ private:
 
     // Writes the run of spaces from the last character written to the
     // column reached, at its tab stops.
-    void settle()
+    [[gnu::always_inline]] void settle()
     {
-        if (col_ != run_col_)
-            write_run();
+        if (col_ != run_col_) {
+            out_ = write_run(out_, limit_, run_col_, col_, *stops_);
+            run_col_ = col_;
+        }
     }
 
-    void write_run()
+    // The run from `col` to `column` at `out`, which has room up to
+    // `limit`; the position after it.  Given no builder, as every helper
+    // the fields call, so that the builder's fields can stay in registers.
+    static char* write_run(char* out, const char* limit, uint32_t col, uint32_t column, const tab_stops& stops)
     {
-        const uint32_t col = run_col_;
-        const uint32_t column = col_;
-        run_col_ = column;
         if (col >= tab_stops::table_columns || column - col > tab_stops::table_run) {
-            need(column - col);
-            out_ = long_run(out_, col, column, *stops_);
-            return;
+            need(out, limit, column - col);
+            return long_run(out, col, column, stops);
         }
         // The run's text up to its last stop, then the spaces after it, each
         // written in one block.
-        need(2 * tab_stops::table_run);
-        const tab_stops& stops = *stops_;
+        need(out, limit, 2 * tab_stops::table_run);
         const uint32_t count = stops.table_up_to(column) - stops.table_up_to(col);
         const uint32_t spaces = count != 0 ? stops.table_past(column) : column - col;
-        char* out = out_;
         std::memcpy(out, stops.run_text(col), tab_stops::table_run);
         std::memcpy(out + count, blanks, tab_stops::table_run);
-        out_ = out + count + spaces;
+        return out + count + spaces;
     }
 
     // The run that the tables do not cover, character by character, at
@@ -450,13 +451,17 @@ private:
     }
 
     // Spaces between double quotes, which stay spaces.
-    [[gnu::noinline]] line_builder& pad_quoted(uint32_t column)
+    [[gnu::always_inline]] line_builder& pad_quoted(uint32_t column)
     {
         const uint32_t count = column > col_ ? column - col_ : 0;
-        need(count);
-        out_ = std::fill_n(out_, count, ' ');
+        out_ = fill_spaces(out_, limit_, count);
         col_ = run_col_ = col_ + count;
         return *this;
+    }
+    [[gnu::noinline]] static char* fill_spaces(char* out, const char* limit, uint32_t count)
+    {
+        need(out, limit, count);
+        return std::fill_n(out, count, ' ');
     }
 
     // The spaces in front of a right-aligned field of `size` characters.
@@ -481,9 +486,10 @@ private:
         return *this;
     }
 
-    void need(size_t size) const
+    [[gnu::always_inline]] void need(size_t size) const { need(out_, limit_, size); }
+    [[gnu::always_inline]] static void need(const char* out, const char* limit, size_t size)
     {
-        if (static_cast<size_t>(limit_ - out_) < size)
+        if (static_cast<size_t>(limit - out) < size)
             too_long();
     }
     [[noreturn, gnu::noinline, gnu::cold]] static void too_long()
@@ -491,7 +497,7 @@ private:
         throw std::length_error("report line longer than its buffer");
     }
 
-    line_builder& advance(size_t chars, size_t columns)
+    [[gnu::always_inline]] line_builder& advance(size_t chars, size_t columns)
     {
         out_ += chars;
         col_ += static_cast<uint32_t>(columns);
