@@ -229,21 +229,22 @@ void put_block(frame::tool_context& ctx, std::string& block)
 // Three comment lines that the cross-referencer passes over (";-").
 void write_heading(frame::tool_context& ctx, const std::string& input_name, const stretch& s)
 {
-    const std::string rule = ";" + std::string(71, '-') + "\n";
-    std::string text = rule + ";- ";
-    for (char c : input_name)
-        text += c >= 0x20 && c < 0x7F ? c : '?';
-    if (s.count == 0) {
-        text += ": nothing to list";
-    } else {
-        text += ": disassembly of ";
-        frame::append_hex(text, s.first, 5);
-        text += "h to ";
-        frame::append_hex(text, s.first + s.count - 1, 5);
-        text += 'h';
-    }
-    text += "\n" + rule;
-    put_block(ctx, text);
+    std::string shown_name = input_name;
+    for (char& c : shown_name)
+        c = c >= 0x20 && c < 0x7F ? c : '?';
+    const std::string rule(71, '-');
+    frame::line_text line;
+    // ";%s\n;- %s: disassembly of %05Xh to %05Xh\n;%s\n" of the rule, the
+    // name, the stretch's first and last addresses and the rule; for no
+    // stretch ";- %s: nothing to list" in the middle
+    frame::line_builder& b = line.start(frame::line_rules{});
+    b.text(";").text(rule).text("\n;- ").text(shown_name);
+    if (s.count == 0)
+        b.text(": nothing to list");
+    else
+        b.text(": disassembly of ").hex(s.first, 5).text("h to ").hex(s.first + s.count - 1, 5).text("h");
+    b.text("\n;").text(rule).text("\n");
+    frame::put_lines(ctx, b.view());
 }
 
 void write_listing(frame::tool_context& ctx, branch_targets& targets, scratch_file& spool)

@@ -39,10 +39,7 @@ bool listing_writer::add_record(std::string_view record)
         end_text_run();
         const branch_target_entry* target = targets_.at_statement(address);
         begin_statement(target);
-        if (target)
-            add_label(out_, label_name(target->address), record);
-        else
-            out_ += record;
+        out_ += target ? add_label(line_, label_name(target->address), record) : record;
         out_ += '\n';
         return true;
     }

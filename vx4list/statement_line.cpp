@@ -2,7 +2,6 @@
 // every eight, built with the frame's line builder.
 #include "statement_line.h"
 
-
 namespace vx4list {
 
 namespace {
@@ -54,13 +53,11 @@ void build_statement(frame::line_text& line, std::string_view label, std::string
     build(line, label, mnemonic, operands, address, {});
 }
 
-void add_label(std::string& out, std::string_view label, std::string_view unlabelled)
+std::string_view add_label(frame::line_text& line, std::string_view label, std::string_view unlabelled)
 {
     // The unlabelled statement begins with two tabs up to the mnemonic.
-    out += label;
-    out += ':';
-    out += label.size() + 1 < 8 ? "\t\t" : "\t";
-    out += unlabelled.substr(unlabelled.size() >= 2 ? 2 : unlabelled.size());
+    unlabelled.remove_prefix(unlabelled.size() >= 2 ? 2 : unlabelled.size());
+    return line.start(frame::line_rules{}).text(label).text(":").tab_to(mnemonic_column).text(unlabelled).view();
 }
 
 }  // namespace vx4list

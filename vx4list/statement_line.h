@@ -30,8 +30,9 @@ void build_statement(frame::line_text& line, std::string_view label, std::string
                      std::string_view operands, uint64_t address, std::string_view bytes,
                      size_t label_room = 0);
 
-// A statement built without a label, given `label`: the label and its
-// colon take the place of the first tabs, which only fill the label field.
-void add_label(std::string& out, std::string_view label, std::string_view unlabelled);
+// A statement built without a label, given `label`, built in `line`: the
+// label and its colon take the place of the first tabs, which only fill
+// the label field.
+std::string_view add_label(frame::line_text& line, std::string_view label, std::string_view unlabelled);
 
 }  // namespace vx4list
