@@ -121,12 +121,15 @@ public:
     // The most bytes a field writes past its own text.
     static constexpr size_t overshoot = 2 * tab_stops::table_run;
 
-    // Builds at `out`, which has room for `room` bytes, a line that
-    // stands at `column` already (its text before lies elsewhere).
+    // Builds at `out`, which has room for `room` bytes (at least
+    // `overshoot`), a line that stands at `column` already (its text
+    // before lies elsewhere).
     line_builder(char* out, size_t room, const line_rules& rules, uint32_t column = 0)
         : begin_(out),
           out_(out),
           limit_(out + room),
+          // (a smaller room is refused below, before any field is written)
+          fixed_last_(out + (room >= overshoot ? room : overshoot) - overshoot),
           first_col_(column),
           col_(column),
           run_col_(column),
@@ -135,6 +138,8 @@ public:
           cut_at_zero_(rules.cut_at_zero),
           scans_(rules.stops->spacing() > 0 || rules.cut_at_zero)
     {
+        if (room < overshoot)
+            too_long();
     }
 
     // The column the line has reached, its pending spaces included.
@@ -219,8 +224,7 @@ public:
     }
     [[gnu::always_inline]] line_builder& word(char c)
     {
-        settle();
-        need(1);
+        fixed_field();
         *out_ = c;
         return advance(1, 1);
     }
@@ -229,8 +233,7 @@ public:
     // most 16 in all).
     [[gnu::always_inline]] line_builder& hex(uint64_t value, int digits)
     {
-        settle();
-        need(16);
+        fixed_field();
         const size_t n = hex_width(value, digits);
         write_hex(out_, value, n);
         return advance(n, n);
@@ -247,15 +250,13 @@ public:
     // steps whatever the value.
     [[gnu::always_inline]] line_builder& hex2(uint32_t byte)
     {
-        settle();
-        need(2);
+        fixed_field();
         std::memcpy(out_, pair(byte), 2);
         return advance(2, 2);
     }
     [[gnu::always_inline]] line_builder& hex4(uint32_t word)
     {
-        settle();
-        need(4);
+        fixed_field();
         std::memcpy(out_, pair(word >> 8), 2);
         std::memcpy(out_ + 2, pair(word), 2);
         return advance(4, 4);
@@ -265,14 +266,22 @@ public:
     // low four.
     [[gnu::always_inline]] line_builder& hex5(uint32_t value)
     {
+        fixed_field();
         const uint32_t high = value >> 16;
-        if (high <= 0xF)
-            word(pair(high)[1]);
-        else if (high <= 0xFF)
-            hex2(high);
-        else
-            hex(high, 1);
-        return hex4(value);
+        size_t n = 4;
+        char* out = out_;
+        if (high <= 0xF) {
+            *out = pair(high)[1];
+            n = 1;
+        } else if (high <= 0xFF) {
+            std::memcpy(out, pair(high), 2);
+            n = 2;
+        } else {
+            write_hex(out, high, n);
+        }
+        std::memcpy(out + n, pair(value >> 8), 2);
+        std::memcpy(out + n + 2, pair(value), 2);
+        return advance(n + 4, n + 4);
     }
 
     // "%*u" and "%-*u": decimal, spaces before or after up to `width`.
@@ -286,8 +295,7 @@ public:
     // that puts a digit first in a hexadecimal number from 0A0h on.
     [[gnu::always_inline]] line_builder& zero_if(bool wanted)
     {
-        settle();
-        need(1);
+        fixed_field();
         *out_ = '0';
         return advance(wanted, wanted);
     }
@@ -311,8 +319,7 @@ public:
     [[gnu::always_inline]] line_builder& quoted(const std::array<char, N>& block, size_t count)
     {
         static_assert(N + 2 <= overshoot);
-        settle();
-        need(N + 2);
+        fixed_field();
         char* out = out_;
         out[0] = '"';
         std::memcpy(out + 1, block.data(), N);
@@ -352,8 +359,7 @@ public:
     [[gnu::always_inline]] char* add(const line_piece_of<Most>& piece)
     {
         static_assert(Most <= overshoot);
-        settle();
-        need(Most);
+        fixed_field();
         char* at = out_;
         std::memcpy(at, piece.text.data(), Most);
         advance(piece.size, piece.columns);
@@ -412,23 +418,27 @@ private:
     [[gnu::always_inline]] void settle()
     {
         if (col_ != run_col_) {
-            out_ = write_run(out_, limit_, run_col_, col_, *stops_);
+            out_ = write_run(out_, fixed_last_, limit_, run_col_, col_, *stops_);
             run_col_ = col_;
         }
     }
 
     // The run from `col` to `column` at `out`, which has room up to
-    // `limit`; the position after it.  Given no builder, as every helper
+    // `limit` (for a block of `overshoot` bytes when `out` is at most
+    // `fixed_last`); the position after it.  Given no builder, as every helper
     // the fields call, so that the builder's fields can stay in registers.
-    static char* write_run(char* out, const char* limit, uint32_t col, uint32_t column, const tab_stops& stops)
+    static char* write_run(char* out, const char* fixed_last, const char* limit, uint32_t col, uint32_t column,
+                           const tab_stops& stops)
     {
+        if (out > fixed_last)
+            too_long();
         if (col >= tab_stops::table_columns || column - col > tab_stops::table_run) {
             need(out, limit, column - col);
             return long_run(out, col, column, stops);
         }
         // The run's text up to its last stop, then the spaces after it, each
         // written in one block.
-        need(out, limit, 2 * tab_stops::table_run);
+        static_assert(2 * tab_stops::table_run <= overshoot);
         const uint32_t count = stops.table_up_to(column) - stops.table_up_to(col);
         const uint32_t spaces = count != 0 ? stops.table_past(column) : column - col;
         std::memcpy(out, stops.run_text(col), tab_stops::table_run);
@@ -487,6 +497,14 @@ private:
     }
 
     [[gnu::always_inline]] void need(size_t size) const { need(out_, limit_, size); }
+    // Room for a field of at most `overshoot` bytes: one comparison, for
+    // the fields that every line of a long listing has.
+    [[gnu::always_inline]] void fixed_field()
+    {
+        settle();
+        if (out_ > fixed_last_)
+            too_long();
+    }
     [[gnu::always_inline]] static void need(const char* out, const char* limit, size_t size)
     {
         if (static_cast<size_t>(limit - out) < size)
@@ -508,6 +526,7 @@ private:
     char* begin_;
     char* out_;
     char* limit_;
+    char* fixed_last_;  // the last place a field of up to `overshoot` bytes fits
     char* cut_ = nullptr;  // where a zero byte ended the line
     uint32_t first_col_;
     uint32_t col_;      // the column reached, pending spaces included

@@ -51,6 +51,23 @@ void write_line(tool_context& ctx, std::string_view text)
 
 }  // namespace
 
+line_batch::line_batch(tool_context& ctx, size_t line_room)
+    : ctx_(ctx),
+      line_room_(line_room),
+      batch_end_(ctx.variant.writer == line_writer::paged || (ctx.on_console() && ctx.io.keys)
+                     ? 0
+                     : report_buffer::capacity - line_room)
+{
+}
+
+void line_batch::end_batch()
+{
+    if (batch_size_ == 0)
+        return;
+    batch_size_ = 0;
+    after_line(ctx_);
+}
+
 line_rules report_rules(tool_context& ctx)
 {
     const line_writer writer = ctx.variant.writer;

@@ -34,6 +34,47 @@ inline void put_line(tool_context& ctx, line_text& line) { put_line(ctx, line.li
 // each line of it.
 void put_lines(tool_context& ctx, std::string_view lines);
 
+// Lines built in place at the end of the report buffer by a builder that
+// begin_line gives, each kept with its line end by end_line: the way of a
+// fast path that builds many lines, without a buffer of its own.  What
+// follows each line in put_line (the write check, then the page count or
+// the console pause) follows each line kept when pages are counted or
+// someone at the console may pause after any line, and otherwise follows a
+// batch of lines once, when the batch has filled most of a report buffer's
+// worth, and at end_batch.
+class line_batch {
+public:
+    // The lines built are at most `line_room` bytes, their line end and
+    // what their builder writes past its text (line_builder::overshoot)
+    // included.
+    line_batch(tool_context& ctx, size_t line_room);
+
+    line_builder begin_line(const line_rules& rules)
+    {
+        return line_builder(ctx_.buffer.room(line_room_), line_room_ - 1, rules);
+    }
+
+    // Keeps the `size` bytes (line_builder::finish) of the line built at
+    // begin_line.  It takes the size, not the builder, whose fields can then
+    // stay in registers.
+    void end_line(size_t size)
+    {
+        ctx_.buffer.keep_line(size);
+        batch_size_ += size + 1;
+        if (batch_size_ >= batch_end_)
+            end_batch();
+    }
+
+    // What follows a line, once for the lines kept since the last time.
+    void end_batch();
+
+private:
+    tool_context& ctx_;
+    size_t line_room_;
+    size_t batch_size_ = 0;
+    size_t batch_end_;  // 0: every line ends its batch
+};
+
 // Starts the paged writer's pages and writes the first one's heading: each
 // page holds `page_length` lines under the text that `heading` gives for
 // its number (from 1).  Every page but the first begins with a form feed

@@ -11,7 +11,7 @@
 namespace frame {
 
 // A byte buffer in front of the report's stream (the console, a file or
-// the spooler), which the line writers append to.  The bytes go on when
+// the spooler), which the line writers append to or build lines in.  The bytes go on when
 // the buffer is full, on flush(), and before the target changes.  A write
 // the target refuses marks the buffer failed for good, and bytes written
 // after that are dropped, as a failed stream drops them.
@@ -42,6 +42,24 @@ public:
         if (size_ == capacity)
             send();
         bytes_[size_++] = c;
+    }
+
+    // Room for `size` bytes (at most capacity) after the bytes kept, which
+    // go on first when less is left: for a line built in place.
+    // keep_line then keeps the `size` bytes or fewer built there.
+    char* room(size_t size)
+    {
+        if (capacity - size_ < size)
+            send();
+        return bytes_.get() + size_;
+    }
+
+    // Keeps the `size` bytes built at room(), where there was room for more
+    // than `size`, and a line end after them.
+    void keep_line(size_t size)
+    {
+        bytes_[size_ + size] = '\n';
+        size_ += size + 1;
     }
 
     // Hands the bytes kept to the target without flushing the target.

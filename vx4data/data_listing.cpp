@@ -17,8 +17,7 @@ listing_walk::listing_walk(frame::tool_context& ctx, extraction& job)
       data_filter_(job.data_filter),
       cur_pos_(job.region_start),
       rules_(frame::report_rules(ctx)),
-      batch_(new char[batch_capacity]),
-      flush_from_(ctx.on_console() && ctx.io.keys ? 0 : batch_capacity - line_room),
+      lines_(ctx, line_room),
       address_offset_(job.data_seg + job.code_origin - job.base_seg - job.segment_base())
 {
     char text[line_room];
@@ -31,23 +30,6 @@ void list_region(frame::tool_context& ctx, extraction& job)
     listing_walk walk(ctx, job);
     walk.list_region();
     walk.flush_lines();
-}
-
-void listing_walk::end_line(size_t size)
-{
-    batch_size_ += size;
-    batch_[batch_size_++] = '\n';
-    // The next line must find room for the longest line and its end.
-    if (batch_size_ >= flush_from_)
-        flush_lines();
-}
-
-void listing_walk::flush_lines()
-{
-    if (batch_size_ > 0) {
-        frame::put_lines(ctx_, std::string_view(batch_.get(), batch_size_));
-        batch_size_ = 0;
-    }
 }
 
 void listing_walk::list_region()

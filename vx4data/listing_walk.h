@@ -5,12 +5,11 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <optional>
 
 #include "extraction.h"
 #include "frame/line_builder.h"
-#include "frame/report_buffer.h"
+#include "frame/line_writer.h"
 
 namespace vx4data {
 
@@ -24,8 +23,8 @@ public:
 
     void list_region();
 
-    // Writes the lines held back for one call of the line writer.
-    void flush_lines();
+    // Ends the batch of lines built so far (frame::line_batch::end_batch).
+    void flush_lines() { lines_.end_batch(); }
 
 private:
     // What read_byte returns at the stretch limit: no byte equals it.
@@ -118,11 +117,9 @@ private:
     [[gnu::always_inline]] inline void put_operand(line_builder& line);
     [[gnu::always_inline]] inline void put_comment(line_builder& line);
     void gap_line();
-    line_builder begin_line() { return line_builder(batch_.get() + batch_size_, batch_capacity - batch_size_, rules_); }
-    // Ends the line of `size` characters built at begin_line.  It takes the
-    // size (line_builder::finish), not the builder, whose fields can then
-    // stay in registers.
-    void end_line(size_t size);
+    // A line built in place in the report buffer, and kept there.
+    line_builder begin_line() { return lines_.begin_line(rules_); }
+    void end_line(size_t size) { lines_.end_line(size); }
     void write_empty_line() { end_line(0); }
 
     frame::tool_context& ctx_;
@@ -184,13 +181,6 @@ private:
     std::optional<pending_label> next_label_;
     int last_char_ = end_value;
     uint32_t last_end_ = 0;
-    // Lines are built in place at the end of `batch_`, each followed by a
-    // line end, and go to the line writer over a hundred kilobytes at a
-    // time, unless someone watches them scroll on the terminal and may
-    // pause them after any line.  A batch that size is more than the
-    // report buffer holds, which hands it on to the report's stream as it
-    // stands, without copying it.
-    static constexpr size_t batch_capacity = 2 * frame::report_buffer::capacity;
     // The room a line needs: the longest holds about 110 characters, and
     // the builder writes blocks of up to line_builder::overshoot bytes
     // past the end of its text.
@@ -198,6 +188,10 @@ private:
     static_assert(line_room >= 128 + line_builder::overshoot);
     // The report's rules: its tab stops, quoted text left alone.
     frame::line_rules rules_;
+    // Lines are built in place at the end of the report buffer, and go on
+    // in batches of most of its size, unless someone watches them scroll on
+    // the terminal and may pause them after any line.
+    frame::line_batch lines_;
     // The start of a line without a label, "%-8s%-8s" of "" and DB or DW,
     // the same on every such line, made once (when it fits in a piece).
     line_piece plain_db_;
@@ -235,11 +229,6 @@ private:
     }
     static char shown_char(uint8_t byte) { return printable(byte) ? static_cast<char>(byte) : '_'; }
 
-    std::unique_ptr<char[]> batch_;
-    size_t batch_size_ = 0;
-    // The batch goes on once it holds this many characters: 0 when every
-    // line goes on alone.
-    size_t flush_from_;
     // What turns a position in the image into the address that a comment
     // shows (modulo 2^32, as the sum of its parts is).
     uint32_t address_offset_;

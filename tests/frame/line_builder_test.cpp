@@ -216,10 +216,17 @@ TEST(LineBuilder, RunsBeyondTheStopTable)
 
 TEST(LineBuilder, ALineLongerThanItsBufferIsRefusedNotOverrun)
 {
-    char out[40];
-    frame::line_builder line(out, sizeof out - 8, {});
-    line.text(std::string(30, 'a'));
+    constexpr size_t room = frame::line_builder::overshoot + 8;
+    char out[room + 8];
+    frame::line_builder line(out, room, {});
+    line.text(std::string(room - 2, 'a'));
     EXPECT_THROW(line.text("too long"), std::length_error);
+    // The fields of a fixed size too, however many.
+    frame::line_builder fields(out, room, {});
+    EXPECT_THROW(
+        for (size_t i = 0; i < room; ++i) fields.hex2(0xAB), std::length_error);
+    // A buffer smaller than a field may write is refused at once.
+    EXPECT_THROW(frame::line_builder(out, frame::line_builder::overshoot - 1, {}), std::length_error);
     frame::line_text text;
     EXPECT_THROW(text.start({}).text(std::string(frame::line_text::room + 1, 'a')), std::length_error);
 }
