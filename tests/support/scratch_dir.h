@@ -1,20 +1,24 @@
-// A temporary directory for one test, removed afterwards; optionally the
-// current directory while it lives, for in-process runs of the tools.
+// A new temporary directory, removed with everything in it when the object
+// goes; optionally the current directory while it lives, for in-process
+// runs of the programs.
 #pragma once
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+
+#include "file_bytes.h"
 
 namespace test_support {
 
 class scratch_dir {
 public:
-    explicit scratch_dir(bool enter = false)
+    // A directory "<prefix>.XXXXXX" in the system's temporary directory.
+    explicit scratch_dir(bool enter = false, const std::string& prefix = "vx4test")
     {
-        std::string templ = (std::filesystem::temp_directory_path() / "vx4test.XXXXXX").string();
+        std::string templ = (std::filesystem::temp_directory_path() / (prefix + ".XXXXXX")).string();
         if (!mkdtemp(templ.data()))
             throw std::runtime_error("mkdtemp failed");
         path_ = templ;
@@ -35,12 +39,8 @@ public:
 
     const std::filesystem::path& path() const { return path_; }
 
-    void write(const std::string& name, const std::string& bytes) const
-    {
-        std::filesystem::path file = path_ / name;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << bytes;
-    }
+    // Writes `bytes` as the file `name` inside the directory.
+    void write(const std::string& name, std::string_view bytes) const { write_file(path_ / name, bytes); }
 
 private:
     std::filesystem::path path_;
