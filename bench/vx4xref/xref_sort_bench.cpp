@@ -27,6 +27,7 @@
 
 #include "bench/support/paired_runs.h"
 #include "bench/support/process_run.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -68,12 +69,8 @@ void write_listing(const fs::path& path, int padding)
 // A directory of its own under the temporary directory, removed with
 // everything in it at the end.
 struct bench_dir {
-    explicit bench_dir(const char* name) : path(fs::temp_directory_path() / name)
-    {
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~bench_dir() { fs::remove_all(path); }
+    explicit bench_dir(const char* name) : scratch(false, name), path(scratch.path()) {}
+    test_support::scratch_dir scratch;
     fs::path path;
 };
 

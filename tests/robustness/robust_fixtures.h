@@ -16,6 +16,7 @@
 
 #include "tests/support/mz_builder.h"
 #include "tests/support/run_program.h"
+#include "tests/support/file_bytes.h"
 
 namespace robust_test {
 
@@ -95,8 +96,7 @@ struct file_state {
 inline file_state state_of(const std::filesystem::path& file)
 {
     file_state s;
-    std::ifstream in(file, std::ios::binary);
-    s.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    s.bytes = test_support::read_file(file);
     struct stat st {};
     lstat(file.c_str(), &st);
     s.mtime = st.st_mtim;

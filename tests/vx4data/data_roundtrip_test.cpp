@@ -13,6 +13,7 @@
 #include "tests/support/named_case.h"
 #include "tests/support/program_bytes.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/file_bytes.h"
 
 using test_support::program_like;
 using test_support::program_mix;
@@ -97,8 +98,7 @@ TEST_P(DataRoundTrip, AssemblesToTheRegionsBytes)
     const std::string command = "nasm -f bin -o '" + bin_path + "' '" + asm_path + "' 2>'" +
                                 (dir.path() / "nasm.err").string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << "nasm failed on the listing:\n" << run.out;
-    std::ifstream built(bin_path, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(built)), std::istreambuf_iterator<char>());
+    std::string bytes = test_support::read_file(bin_path);
     const std::string region = c.file.substr(c.from, c.to - c.from);
     ASSERT_EQ(bytes.size(), region.size());
     EXPECT_TRUE(bytes == region) << "the assembled bytes differ from the region";

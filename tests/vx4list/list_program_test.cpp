@@ -12,6 +12,7 @@
 #include "tests/support/mz_builder.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/file_bytes.h"
 
 using test_support::visible;
 
@@ -69,8 +70,7 @@ protected:
         const std::string command = "nasm -f bin -o '" + (dir_->path() / "PROG.COM").string() + "' '" +
                                     (dir_->path() / "prog.asm").string() + "'";
         if (std::system(command.c_str()) == 0) {
-            std::ifstream f(dir_->path() / "PROG.COM", std::ios::binary);
-            program_.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+            program_ = test_support::read_file(dir_->path() / "PROG.COM");
         }
     }
     static void TearDownTestSuite()

@@ -6,6 +6,7 @@
 
 #include "list_fixtures.h"
 #include "tests/support/run_program.h"
+#include "tests/support/file_bytes.h"
 
 using test_support::visible;
 
@@ -13,8 +14,7 @@ namespace {
 
 std::string read(const std::string& path)
 {
-    std::ifstream f(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    return test_support::read_file(path);
 }
 
 struct sample_case {

@@ -14,6 +14,7 @@
 #include "tests/support/scratch_dir.h"
 #include "xref_driver.h"
 #include "xref_fixtures.h"
+#include "tests/support/file_bytes.h"
 
 namespace {
 
@@ -72,10 +73,7 @@ TEST(XrefLimits, MemoryThatRunsOutEndsTheScanWithoutAReport)
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     };
-    auto read_all = [&](const char* name) {
-        std::ifstream f(dir.path() / name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-    };
+    auto read_all = [&](const char* name) { return test_support::read_file(dir.path() / name); };
     ASSERT_EQ(run_limited("small"), 0);
     EXPECT_EQ(run_limited("prog"), 1);
     EXPECT_EQ(read_all("err.txt"), xref_test::banner + "\n\nERROR: Not enough memory available\n");

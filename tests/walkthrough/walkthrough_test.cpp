@@ -26,6 +26,7 @@
 
 #include "tests/support/run_program.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/file_bytes.h"
 
 namespace {
 
@@ -36,13 +37,7 @@ struct step {
     std::string shown;  // the README's output lines, each ending in '\n'
 };
 
-std::string read_file(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using test_support::read_file;
 
 std::vector<std::string> walkthrough_lines(const std::string& readme)
 {
