@@ -1,6 +1,6 @@
-// What the robustness tests share: each program's opening lines and error
-// prefix, small inputs, and the entries of a scratch directory that a
-// plain file map cannot hold (FIFOs, links, files that cannot be read).
+// What the robustness tests share: small inputs, and the state of a file
+// (bytes and time) to show it untouched.  The opening lines and error
+// prefixes come from tests/support/openings.h.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,37 +14,19 @@
 #include <optional>
 #include <string>
 
+#include "tests/support/cli_case.h"
 #include "tests/support/mz_builder.h"
+#include "tests/support/openings.h"
 #include "tests/support/run_program.h"
 #include "tests/support/file_bytes.h"
 
 namespace robust_test {
 
-inline const std::string banner_line = "\nVX486 Disassembler Utilities\n";
-
-// The opening lines a program writes before anything else, on each stream.
-struct opening {
-    std::string out;
-    std::string err;
-};
-
-inline opening opening_of(const std::string& program)
-{
-    if (program == "vx4data")
-        return {"", banner_line + "VX4DATA Ver 1.0 - Data Extraction Program\n\n"};
-    if (program == "vx4comp")
-        return {banner_line + "VX4COMP Ver 1.0 - Intelligent File Comparison\n", ""};
-    if (program == "vx4xref")
-        return {"", banner_line + "VX4XREF - Cross-Reference\n"};
-    if (program == "vx4hdr")
-        return {"", banner_line};
-    if (program == "vx4list")
-        return {"", banner_line + "VX4LIST Ver 1.0 - Disassembly Listing Program\n"};
-    return {banner_line + "VX4CALC Ver 1.0 - Command Line Integer Calculator\n\n(press ?<ENTER> for help)\n\n", ""};
-}
-
-inline const std::string err_prefix = "\n\nERROR: ";
-inline const std::string data_err_prefix = "\nERROR: ";
+using test_support::err_prefix;
+using test_support::opening;
+using test_support::opening_of;
+using test_support::unreadable_target;
+inline const std::string& data_err_prefix = test_support::short_err_prefix;
 
 // The data extractor's listing around its item lines, tabs at 8.
 inline std::string data_framed(const std::string& items)
@@ -58,28 +40,6 @@ inline std::string small_exe(const std::string& image)
     test_support::mz_file f;
     f.image = image;
     return f.bytes();
-}
-
-// A path that cannot be read by this process: a file of mode 000 when
-// permissions stop the reads (not for root), else a file of the kernel's
-// that refuses even root; nothing when neither does.
-inline std::optional<std::string> unreadable_target(const std::filesystem::path& dir)
-{
-    const std::filesystem::path locked = dir / ".locked";
-    std::ofstream(locked) << "x";
-    chmod(locked.c_str(), 0);
-    const int fd = open(locked.c_str(), O_RDONLY);
-    if (fd < 0)
-        return locked.string();
-    close(fd);
-    std::filesystem::remove(locked);
-    const char* write_only = "/proc/sys/vm/compact_memory";
-    const int kfd = open(write_only, O_RDONLY);
-    if (kfd < 0 && errno == EACCES)
-        return std::string(write_only);
-    if (kfd >= 0)
-        close(kfd);
-    return std::nullopt;
 }
 
 // Nanosecond modification time and bytes of a file, to show it untouched.

@@ -3,12 +3,12 @@
 
 #include <string>
 
+#include "tests/support/openings.h"
 #include "tests/support/run_program.h"
 
 namespace comp_test {
 
-inline const std::string opening =
-    "\nVX486 Disassembler Utilities\nVX4COMP Ver 1.0 - Intelligent File Comparison\n";
+inline const std::string opening = test_support::opening_of("vx4comp").out;
 
 inline const std::string usage =
     "\n"
@@ -28,7 +28,7 @@ inline const std::string usage =
     "\n";
 
 inline const std::string title = "VX4COMP - VX486 (TM) Intelligent File Comparison\n";
-inline const std::string err_prefix = "\n\nERROR: ";
+inline const std::string& err_prefix = test_support::err_prefix;
 inline const std::string normal_end = "Program terminated normally\n";
 
 // The heading before the first difference row, without tabs.

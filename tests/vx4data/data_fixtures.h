@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/openings.h"
 #include "tests/support/run_program.h"
 
 namespace data_test {
 
-inline const std::string banner =
-    "\nVX486 Disassembler Utilities\nVX4DATA Ver 1.0 - Data Extraction Program\n\n";
+inline const std::string banner = test_support::opening_of("vx4data").err;
 
 inline const std::string usage =
     "COMMAND LINE:  vx4data filename [-argument -argument...]\n"
@@ -35,7 +35,7 @@ inline const std::string usage =
     "     -X<hex#>      LABEL Individual Data Location as DB (Byte).\n"
     "     -Y<hex#>      LABEL Individual Data Location as DW OFFSET.";
 
-inline const std::string err_prefix = "\nERROR: ";
+inline const std::string& err_prefix = test_support::short_err_prefix;
 
 // The framing lines around a listing body, without tab compression.
 inline std::string framed(const std::string& body)

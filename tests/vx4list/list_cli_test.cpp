@@ -25,7 +25,7 @@ using ListCommandLine = test_support::case_table<cli_case>;
 
 TEST_P(ListCommandLine, GivesExactStreamsStatusAndFiles)
 {
-    test_support::expect_cli_case("vx4list", GetParam(), "", list_test::banner);
+    test_support::expect_cli_case(GetParam());
 }
 
 const std::string com_bytes = "\xB4\x09\xCD\x21\xC3";
@@ -39,7 +39,7 @@ file_map with(file_map files, const std::string& name, const std::string& bytes)
 
 cli_case bad(const char* name, std::vector<std::string> args, int number)
 {
-    return {name, std::move(args), prog, "",
+    return {name, "vx4list", std::move(args), prog, "", "",
             err_prefix + "Invalid command line argument: " + std::to_string(number) + "\n", 1, {}};
 }
 
@@ -47,7 +47,7 @@ cli_case bad(const char* name, std::vector<std::string> args, int number)
 cli_case nothing(const char* name, std::vector<std::string> args, file_map files, const std::string& inname,
                  const std::string& outfile)
 {
-    return {name, std::move(args), std::move(files), "", "", 0, {{outfile, heading(inname + ": nothing to list")}}};
+    return {name, "vx4list", std::move(args), std::move(files), "", "", "", 0, {{outfile, heading(inname + ": nothing to list")}}};
 }
 
 std::string mz(uint16_t header_paras, const std::string& image)
@@ -61,20 +61,20 @@ std::string mz(uint16_t header_paras, const std::string& image)
 INSTANTIATE_TEST_SUITE_P(
     Cases, ListCommandLine,
     ::testing::Values(
-        cli_case{"no_argument", {}, {}, "", list_test::usage, 1, {}},
-        cli_case{"option_first", {"-B100", "prog"}, prog, "", list_test::usage, 1, {}},
-        cli_case{"slash_first", {"/X"}, prog, "", list_test::usage, 1, {}},
-        cli_case{"help", {"--help"}, prog, list_test::usage, "", 0, {}},
-        cli_case{"version", {"--version"}, prog,
+        cli_case{"no_argument", "vx4list", {}, {}, "", "", list_test::usage, 1, {}},
+        cli_case{"option_first", "vx4list", {"-B100", "prog"}, prog, "", "", list_test::usage, 1, {}},
+        cli_case{"slash_first", "vx4list", {"/X"}, prog, "", "", list_test::usage, 1, {}},
+        cli_case{"help", "vx4list", {"--help"}, prog, "", list_test::usage, "", 0, {}},
+        cli_case{"version", "vx4list", {"--version"}, prog, "",
                  "VX486 Disassembler Utilities\nVX4LIST Ver 1.0 - Disassembly Listing Program\n", "", 0, {}},
-        cli_case{"long_option_first", {"--foo"}, prog, "", list_test::usage, 1, {}},
+        cli_case{"long_option_first", "vx4list", {"--foo"}, prog, "", "", list_test::usage, 1, {}},
         // The input is looked for before any option.
-        cli_case{"missing_input_names_exe", {"prog", "-Q"}, {}, "", "Can't open input file: PROG.EXE\n", 1, {}},
-        cli_case{"missing_input_with_extension", {"sub.d/prog.bin"}, {{"SUB.D/PROG.COM", com_bytes}}, "",
+        cli_case{"missing_input_names_exe", "vx4list", {"prog", "-Q"}, {}, "", "", "Can't open input file: PROG.EXE\n", 1, {}},
+        cli_case{"missing_input_with_extension", "vx4list", {"sub.d/prog.bin"}, {{"SUB.D/PROG.COM", com_bytes}}, "", "",
                  "Can't open input file: SUB.D/PROG.BIN\n", 1, {}},
-        cli_case{"absolute_path_is_a_name", {"/no/such/prog"}, {}, "", "Can't open input file: /NO/SUCH/PROG.EXE\n",
+        cli_case{"absolute_path_is_a_name", "vx4list", {"/no/such/prog"}, {}, "", "", "Can't open input file: /NO/SUCH/PROG.EXE\n",
                  1, {}},
-        cli_case{"directory_is_no_input", {"prog.com"}, {{"PROG.COM/x", ""}}, "",
+        cli_case{"directory_is_no_input", "vx4list", {"prog.com"}, {{"PROG.COM/x", ""}}, "", "",
                  "Can't open input file: PROG.COM\n", 1, {}},
         bad("unknown_letter", {"prog", "-Q"}, 2),
         bad("word_without_prefix", {"prog", "-B100", "extra"}, 3),
@@ -89,26 +89,26 @@ INSTANTIATE_TEST_SUITE_P(
         bad("output_twice", {"prog", "-Oa", "-Ob"}, 3),
         // Options come before the output's existence test, and that before
         // the header is looked at.
-        cli_case{"option_error_before_existing_output", {"prog", "-Q"}, with(prog, "PROG.DIS", "keep"), "",
+        cli_case{"option_error_before_existing_output", "vx4list", {"prog", "-Q"}, with(prog, "PROG.DIS", "keep"), "", "",
                  err_prefix + "Invalid command line argument: 2\n", 1, {}},
-        cli_case{"default_output_exists", {"prog"}, with(prog, "PROG.DIS", "keep me"), "",
+        cli_case{"default_output_exists", "vx4list", {"prog"}, with(prog, "PROG.DIS", "keep me"), "", "",
                  err_prefix + "Output file already exists: PROG.DIS\n", 1, {}},
-        cli_case{"output_exists_in_other_case", {"prog", "-oPart.x"}, with(prog, "part.dis", "keep"), "",
+        cli_case{"output_exists_in_other_case", "vx4list", {"prog", "-oPart.x"}, with(prog, "part.dis", "keep"), "", "",
                  err_prefix + "Output file already exists: PART.DIS\n", 1, {}},
-        cli_case{"existing_output_before_bad_header", {"prog"},
-                 {{"PROG.EXE", mz(4, "").substr(0, 63)}, {"PROG.DIS", "keep"}}, "",
+        cli_case{"existing_output_before_bad_header", "vx4list", {"prog"},
+                 {{"PROG.EXE", mz(4, "").substr(0, 63)}, {"PROG.DIS", "keep"}}, "", "",
                  err_prefix + "Output file already exists: PROG.DIS\n", 1, {}},
-        cli_case{"output_cannot_be_created", {"prog", "-B200", "-Onodir/x"}, prog, "",
+        cli_case{"output_cannot_be_created", "vx4list", {"prog", "-B200", "-Onodir/x"}, prog, "", "",
                  err_prefix + "Can't open output file: NODIR/X.DIS\n", 1, {}},
-        cli_case{"header_larger_than_file", {"prog"}, {{"PROG.EXE", mz(4, "").substr(0, 63)}}, "",
+        cli_case{"header_larger_than_file", "vx4list", {"prog"}, {{"PROG.EXE", mz(4, "").substr(0, 63)}}, "", "",
                  err_prefix + "File: PROG.EXE - EXE header larger than the file\n", 1, {}},
-        cli_case{"file_ends_in_the_header_size", {"prog.bin"}, {{"PROG.BIN", "MZ\x01"}}, "",
+        cli_case{"file_ends_in_the_header_size", "vx4list", {"prog.bin"}, {{"PROG.BIN", "MZ\x01"}}, "", "",
                  err_prefix + "File: PROG.BIN - EXE header larger than the file\n", 1, {}},
-        cli_case{"input_name_too_long", {std::string(80, 'a')}, {}, "",
+        cli_case{"input_name_too_long", "vx4list", {std::string(80, 'a')}, {}, "", "",
                  err_prefix + "Name too long (79 characters at most): " + std::string(80, 'A') + "\n", 1, {}},
-        cli_case{"input_name_too_long_with_extension", {std::string(76, 'a')}, {}, "",
+        cli_case{"input_name_too_long_with_extension", "vx4list", {std::string(76, 'a')}, {}, "", "",
                  err_prefix + "Name too long (79 characters at most): " + std::string(76, 'A') + ".EXE\n", 1, {}},
-        cli_case{"output_name_too_long", {"prog", "-O" + std::string(77, 'b')}, prog, "",
+        cli_case{"output_name_too_long", "vx4list", {"prog", "-O" + std::string(77, 'b')}, prog, "", "",
                  err_prefix + "Name too long (79 characters at most): " + std::string(77, 'B') + ".DIS\n", 1, {}},
         nothing("empty_file", {"empty"}, {{"EMPTY.COM", ""}}, "EMPTY.COM", "EMPTY.DIS"),
         nothing("header_only", {"hdr.exe"}, {{"hdr.exe", mz(2, "")}}, "HDR.EXE", "HDR.DIS"),

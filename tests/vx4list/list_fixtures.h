@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/openings.h"
+
 namespace list_test {
 
-inline const std::string banner = "\nVX486 Disassembler Utilities\nVX4LIST Ver 1.0 - Disassembly Listing Program\n";
-inline const std::string err_prefix = "\n\nERROR: ";
+inline const std::string banner = test_support::opening_of("vx4list").err;
+inline const std::string& err_prefix = test_support::err_prefix;
 inline const std::string usage =
     " \n"
     "COMMAND LINE:  vx4list filename[.EXE|.COM] [-argument -argument...]\n"

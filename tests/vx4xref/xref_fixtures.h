@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/openings.h"
 #include "tests/support/run_program.h"
 
 namespace xref_test {
 
-inline const std::string banner = "\nVX486 Disassembler Utilities\nVX4XREF - Cross-Reference\n";
-inline const std::string err_prefix = "\n\nERROR: ";
+inline const std::string banner = test_support::opening_of("vx4xref").err;
+inline const std::string& err_prefix = test_support::err_prefix;
 
 inline const std::string usage =
     "VX4XREF - Cross-Reference\n"
