@@ -4,7 +4,6 @@
 // none crashes or hangs (a run is killed after ten seconds).
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -14,7 +13,6 @@
 #include "tests/support/cli_case.h"
 #include "tests/support/named_case.h"
 #include "tests/support/run_program.h"
-#include "tests/support/scratch_dir.h"
 
 using namespace robust_test;
 using test_support::file_map;
@@ -22,7 +20,8 @@ using test_support::visible;
 
 namespace {
 
-// Entries of the directory besides its files, and the run's other ends.
+// Entries of the directory besides its files, and the run's other ends,
+// as the rows below give them.
 struct special {
     std::vector<std::string> fifos;       // FIFOs nobody writes to
     std::vector<std::string> dirs;        // empty directories
@@ -31,23 +30,12 @@ struct special {
     std::string stdout_path;              // standard output instead of the pipe
 };
 
-struct bad_input : test_support::named_case {
-    const char* program;
-    std::vector<std::string> args;
-    file_map files;
-    std::string out;  // after the opening lines (none when stdout_path is set)
-    std::string err;  // after the opening lines
-    int status;
-    file_map files_after;  // files written, or changed from what was put there
-    special with;
-};
-
-bad_input row(const char* name, const char* program, std::vector<std::string> args, file_map files,
-              std::string out, std::string err, int status, file_map files_after = {}, special with = {})
+test_support::cli_case row(const char* name, const char* program, std::vector<std::string> args, file_map files,
+                          std::string out, std::string err, int status, file_map files_after = {}, special with = {})
 {
-    bad_input r{{name}, program, std::move(args), std::move(files), std::move(out), std::move(err), status,
-                std::move(files_after), std::move(with)};
-    return r;
+    return {{name}, program, std::move(args), std::move(files), std::move(with.input), std::move(out), std::move(err),
+            status, std::move(files_after), {std::move(with.fifos), std::move(with.dirs), std::move(with.unreadable), {}, {},
+            std::move(with.stdout_path)}};
 }
 
 special fifo(std::string name)
@@ -82,42 +70,9 @@ special stdout_full(std::string text = "")
     return s;
 }
 
-using BadInput = test_support::case_table<bad_input>;
+using BadInput = test_support::cli_table;
 
-TEST_P(BadInput, GivesTheSpecifiedAnswer)
-{
-    const bad_input& c = GetParam();
-    test_support::scratch_dir dir;
-    const std::filesystem::path& at = dir.path();
-    for (const std::string& name : c.with.fifos)
-        ASSERT_EQ(mkfifo((at / name).c_str(), 0600), 0);
-    for (const std::string& name : c.with.dirs)
-        std::filesystem::create_directories(at / name);
-    if (!c.with.unreadable.empty()) {
-        const std::optional<std::string> target = unreadable_target(at);
-        if (!target)
-            GTEST_SKIP() << "no file here refuses to be read by this process";
-        for (const std::string& name : c.with.unreadable)
-            std::filesystem::create_symlink(*target, at / name);
-    }
-    test_support::run_limits limits;
-    limits.timeout_ms = 10000;
-    limits.stdout_path = c.with.stdout_path;
-    test_support::program_run run =
-        test_support::run_program_in(at.string(), c.program, c.args, {c.files, c.with.input, {}, {}}, limits);
-    run.files.erase(".locked");
-
-    EXPECT_FALSE(run.timed_out) << "the run hung";
-    const opening o = opening_of(c.program);
-    const std::string dir_name = at.string();
-    EXPECT_EQ(visible(run.out), visible(c.with.stdout_path.empty() ? o.out + test_support::with_dir(c.out, dir_name) : ""));
-    EXPECT_EQ(visible(run.err), visible(o.err + test_support::with_dir(c.err, dir_name)));
-    EXPECT_EQ(run.status, c.status);
-    file_map expected = c.files;
-    for (const auto& [name, bytes] : c.files_after)
-        expected[name] = bytes;
-    EXPECT_EQ(run.files, expected);
-}
+TEST_P(BadInput, GivesTheSpecifiedAnswer) { test_support::expect_cli_case(GetParam()); }
 
 // PROG.BIN holds "AB": one text item at 100h.
 const file_map data_prog{{"PROG.BIN", "AB"}};

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/cli_case.h"
 #include "tests/support/openings.h"
 #include "tests/support/run_program.h"
 
@@ -92,6 +93,15 @@ inline std::string long_text(const std::string& text, const std::string& loc, co
 }
 
 inline std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+
+// A row in which vx4data lists FILE.BIN holding `bytes` with `args`, tab
+// compression off, and ends normally with the listing `out`.
+inline test_support::cli_case list_row(const char* name, std::string bytes, std::vector<std::string> args,
+                                       std::string out)
+{
+    args.insert(args.begin(), {"FILE.BIN", "-T0"});
+    return {{name}, "vx4data", std::move(args), {{"FILE.BIN", std::move(bytes)}}, "", std::move(out), "", 0, {}};
+}
 
 // Runs vx4data with `args` on FILE.BIN holding `bytes`, tab compression off.
 inline test_support::program_run list(const std::string& bytes, std::vector<std::string> args = {},
