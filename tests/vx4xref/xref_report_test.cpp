@@ -158,30 +158,28 @@ TEST(XrefPages, HeadingNamesTheOutputAndPagesCountOn)
               "Vornex 486 (TM) - Cross-Reference : A_REPORT_NAME_OF_THIRTY_THREE_CH.XRFPage   1\n\n");
 }
 
-struct tab_case : test_support::named_case {
-    std::vector<std::string> options;
-    std::string entry;
-};
-
-using XrefTabs = test_support::case_table<tab_case>;
-
-TEST_P(XrefTabs, CompressEntriesButNotHeadings)
+// Three uses of LOOP1 cross-referenced with `options`: the report's one
+// entry after its heading.
+test_support::cli_case tab_row(const char* name, std::vector<std::string> options, const std::string& entry)
 {
-    const tab_case& c = GetParam();
-    EXPECT_EQ(visible(report_of(uses("LOOP1", 3, 0x10), c.options)), visible(heading("PROG.XRF", 1) + c.entry));
+    return xref_test::xref_row(name, uses("LOOP1", 3, 0x10), std::move(options), heading("PROG.XRF", 1) + entry);
 }
+
+using XrefTabs = test_support::cli_table;
+
+TEST_P(XrefTabs, CompressEntriesButNotHeadings) { test_support::expect_cli_case(GetParam()); }
 
 const std::string untabbed = row("LOOP1", {0x10, 0x11, 0x12});
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, XrefTabs,
-    ::testing::Values(tab_case{"default_eight", {}, "LOOP1\t\t   00010  00011  00012\n"},
-                      tab_case{"four", {"-T4"}, "LOOP1\t\t\t   00010  00011  00012\n"},
-                      tab_case{"one_keeps_spaces", {"-T1"}, untabbed},
-                      tab_case{"zero", {"-T0"}, untabbed},
-                      tab_case{"bare_switches_off", {"-T"}, untabbed},
-                      tab_case{"two_digits_switch_off", {"-T10"}, untabbed},
-                      tab_case{"letter_keeps_eight", {"-TX"}, "LOOP1\t\t   00010  00011  00012\n"}),
+    ::testing::Values(tab_row("default_eight", {}, "LOOP1\t\t   00010  00011  00012\n"),
+                      tab_row("four", {"-T4"}, "LOOP1\t\t\t   00010  00011  00012\n"),
+                      tab_row("one_keeps_spaces", {"-T1"}, untabbed),
+                      tab_row("zero", {"-T0"}, untabbed),
+                      tab_row("bare_switches_off", {"-T"}, untabbed),
+                      tab_row("two_digits_switch_off", {"-T10"}, untabbed),
+                      tab_row("letter_keeps_eight", {"-TX"}, "LOOP1\t\t   00010  00011  00012\n")),
     test_support::case_name);
 
 TEST(XrefOrder, ThousandsOfAscendingLabels)
