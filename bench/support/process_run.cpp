@@ -2,10 +2,12 @@
 #include "process_run.h"
 
 #include "tests/support/child_process.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/scratch_dir.h"
 
 #include <chrono>
 #include <fcntl.h>
-#include <fstream>
+#include <sstream>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -15,8 +17,8 @@ process_run run_process(const std::vector<std::string>& argv, const process_opti
 {
     // With watch_memory the small launcher runs the program and writes
     // its exit status and peak to a file of its own.
-    const std::filesystem::path peak_file =
-        std::filesystem::temp_directory_path() / ("vx_peak_" + std::to_string(getpid()));
+    const test_support::scratch_dir peak_dir(false, "vx_peak");
+    const std::filesystem::path peak_file = peak_dir.path() / "peak";
     test_support::child_options child;
     if (options.watch_memory)
         child.argv = {VX_PEAK_LAUNCHER, peak_file.string()};
@@ -39,12 +41,11 @@ process_run run_process(const std::vector<std::string>& argv, const process_opti
         result.max_rss_mb = static_cast<double>(usage.ru_maxrss) / 1024.0;
     }
     if (options.watch_memory) {
-        std::ifstream peak(peak_file);
+        std::istringstream peak(test_support::read_file(peak_file));
         const bool read = result.status == 0 && (peak >> result.status >> result.peak_kb);
         if (!read)
             result.status = -1;
         result.max_rss_mb = static_cast<double>(result.peak_kb) / 1024.0;
-        std::filesystem::remove(peak_file);
     }
     return result;
 }

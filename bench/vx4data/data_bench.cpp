@@ -18,7 +18,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
+#include <stdexcept>
 #include <random>
 #include <string>
 #include <unistd.h>
@@ -26,6 +26,7 @@
 
 #include "bench/support/paired_runs.h"
 #include "bench/support/process_run.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/program_bytes.h"
 
@@ -73,9 +74,11 @@ public:
     void write_random(const std::string& name, size_t mib) const
     {
         std::mt19937 rng(17);
-        std::ofstream file(path_ / name, std::ios::binary);
+        test_support::file_writer file(path_ / name);
         for (size_t i = 0; i < mib; ++i)
-            file << random_bytes(size_t{1} << 20, rng);
+            file.write(random_bytes(size_t{1} << 20, rng));
+        if (!file.close())
+            throw std::runtime_error("cannot write " + (path_ / name).string());
     }
     void remove(const std::string& name) const { fs::remove(path_ / name); }
     const fs::path& path() const { return path_; }

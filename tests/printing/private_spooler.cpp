@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <pwd.h>
 #include <sstream>
 #include <sys/socket.h>
@@ -38,20 +39,12 @@ if [ $# -ge 6 ]; then cat -- "$6"; else cat; fi > "$jobs/.job-$1" && mv -- "$job
 // hold the scheduler and its administration tool.
 std::string find_tool(const std::string& name, bool system_dirs)
 {
-    std::vector<std::string> dirs;
-    if (const char* path = std::getenv("PATH")) {
-        std::stringstream parts(path);
-        for (std::string dir; std::getline(parts, dir, ':');)
-            if (!dir.empty())
-                dirs.push_back(dir);
-    }
+    if (std::optional<std::string> found = test_support::find_on_path(name))
+        return *found;
     if (system_dirs)
-        dirs.insert(dirs.end(), {"/usr/sbin", "/sbin", "/usr/local/sbin"});
-    for (const std::string& dir : dirs) {
-        std::string file = dir + "/" + name;
-        if (access(file.c_str(), X_OK) == 0)
-            return file;
-    }
+        for (const std::string dir : {"/usr/sbin", "/sbin", "/usr/local/sbin"})
+            if (access((dir + "/" + name).c_str(), X_OK) == 0)
+                return dir + "/" + name;
     return "";
 }
 

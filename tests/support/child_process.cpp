@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
+#include <sstream>
 #include <stdexcept>
 #include <string_view>
 #include <sys/prctl.h>
@@ -29,6 +33,25 @@ std::vector<std::string> environment_with(const std::vector<std::string>& entrie
     }
     return env;
 }
+
+// Both ends of a pipe, closed when it goes unless closed before.
+struct pipe_ends {
+    int fd[2] = {-1, -1};
+    pipe_ends()
+    {
+        if (pipe2(fd, O_CLOEXEC) != 0)
+            throw std::runtime_error("pipe failed");
+    }
+    ~pipe_ends() { close_end(0), close_end(1); }
+    pipe_ends(const pipe_ends&) = delete;
+    pipe_ends& operator=(const pipe_ends&) = delete;
+    void close_end(int end)
+    {
+        if (fd[end] >= 0)
+            close(fd[end]);
+        fd[end] = -1;
+    }
+};
 
 std::vector<char*> pointers(std::vector<std::string>& words)
 {
@@ -73,6 +96,11 @@ pid_t start_child(const child_options& options)
         signal(SIGXFSZ, SIG_IGN);
         struct rlimit limit {options.file_size_limit, options.file_size_limit};
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            _exit(127);
+    }
+    if (options.address_space_limit > 0) {
+        struct rlimit limit {options.address_space_limit, options.address_space_limit};
+        if (setrlimit(RLIMIT_AS, &limit) != 0)
             _exit(127);
     }
     signal(SIGPIPE, SIG_DFL);
@@ -124,6 +152,91 @@ int stop_child(pid_t pid, int first, std::chrono::milliseconds grace)
         return *status;
     kill(pid, SIGKILL);
     return wait_child(pid);
+}
+
+child_run run_child(child_options options, std::string_view input, int timeout_ms)
+{
+    pipe_ends in_pipe, out_pipe, err_pipe;
+    if (options.std_fds[0] >= 0)
+        in_pipe.close_end(0), in_pipe.close_end(1);
+    if (options.std_fds[1] >= 0)
+        out_pipe.close_end(0), out_pipe.close_end(1);
+    if (options.std_fds[2] >= 0)
+        err_pipe.close_end(0), err_pipe.close_end(1);
+    for (int target = 0; target < 3; ++target) {
+        int& fd = options.std_fds[static_cast<size_t>(target)];
+        if (fd < 0)
+            fd = target == 0 ? in_pipe.fd[0] : (target == 1 ? out_pipe : err_pipe).fd[1];
+    }
+    const pid_t pid = start_child(options);
+    in_pipe.close_end(0);
+    out_pipe.close_end(1);
+    err_pipe.close_end(1);
+
+    child_run run;
+    size_t fed = 0;
+    int& in_fd = in_pipe.fd[1];
+    if (input.empty())
+        in_pipe.close_end(1);
+    // A child that stops reading must not end this process.
+    signal(SIGPIPE, SIG_IGN);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    // The loop ends when both outputs are closed; with neither piped, when
+    // the input has been taken.
+    const bool outputs_piped = out_pipe.fd[0] >= 0 || err_pipe.fd[0] >= 0;
+    while (out_pipe.fd[0] >= 0 || err_pipe.fd[0] >= 0 || (!outputs_piped && in_fd >= 0)) {
+        struct pollfd p[3] = {{out_pipe.fd[0], POLLIN, 0}, {err_pipe.fd[0], POLLIN, 0}, {in_fd, POLLOUT, 0}};
+        int wait_ms = -1;
+        if (timeout_ms > 0 && !run.timed_out) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            wait_ms = static_cast<int>(std::max<int64_t>(0, left.count()));
+        }
+        const int ready = poll(p, 3, wait_ms);
+        if (ready < 0) {
+            if (errno == EINTR)
+                continue;
+            break;
+        }
+        if (ready == 0) {
+            kill(pid, SIGKILL);
+            run.timed_out = true;
+            continue;
+        }
+        char buf[65536];
+        for (int i = 0; i < 2; ++i) {
+            pipe_ends& from = i == 0 ? out_pipe : err_pipe;
+            if (from.fd[0] >= 0 && (p[i].revents & (POLLIN | POLLHUP | POLLERR))) {
+                const ssize_t n = read(from.fd[0], buf, sizeof buf);
+                if (n > 0)
+                    (i == 0 ? run.out : run.err).append(buf, static_cast<size_t>(n));
+                else if (n == 0 || errno != EINTR)
+                    from.close_end(0);
+            }
+        }
+        if (in_fd >= 0 && (p[2].revents & (POLLOUT | POLLERR | POLLHUP))) {
+            const ssize_t n = write(in_fd, input.data() + fed, input.size() - fed);
+            if (n > 0)
+                fed += static_cast<size_t>(n);
+            if ((n < 0 && errno != EINTR) || fed == input.size())
+                in_pipe.close_end(1);
+        }
+    }
+    in_pipe.close_end(1);
+    run.status = wait_child(pid);
+    return run;
+}
+
+std::optional<std::string> find_on_path(const std::string& program)
+{
+    const char* path = std::getenv("PATH");
+    std::istringstream dirs(path ? path : "");
+    for (std::string dir; std::getline(dirs, dir, ':');) {
+        const std::string candidate = dir + "/" + program;
+        if (!dir.empty() && access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+    }
+    return std::nullopt;
 }
 
 }  // namespace test_support

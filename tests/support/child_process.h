@@ -1,5 +1,6 @@
 // Starting a child program and waiting for it: the one way the tests, the
-// print scheduler of the printing test and the benchmarks start programs.
+// print scheduler of the printing test, the benchmarks and their launcher
+// start programs.
 #pragma once
 
 #include <array>
@@ -7,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <sys/resource.h>
 #include <sys/types.h>
 #include <vector>
@@ -24,6 +26,7 @@ struct child_options {
     // the child keeps only these three.
     std::array<int, 3> std_fds{-1, -1, -1};
     uint64_t file_size_limit = 0;  // RLIMIT_FSIZE, SIGXFSZ ignored; 0 for none
+    uint64_t address_space_limit = 0;  // RLIMIT_AS in bytes; 0 for none
     bool ends_with_parent = false;  // SIGTERM when this process ends first
 };
 
@@ -43,5 +46,24 @@ std::optional<int> wait_child_until(pid_t pid, std::chrono::steady_clock::time_p
 
 // Waits up to `grace` after sending `first`, then kills it; its status.
 int stop_child(pid_t pid, int first, std::chrono::milliseconds grace);
+
+// What a child run to its end left on its two output pipes.
+struct child_run {
+    std::string out;
+    std::string err;
+    int status = -1;         // as exit_status gives it
+    bool timed_out = false;  // killed when its time ran out (status 128 + SIGKILL)
+};
+
+// Starts the child, feeds `input` to its standard input and collects its
+// standard output and error through pipes, all at once so that no pipe
+// fills up, and waits for it.  A descriptor given in std_fds is used in
+// place of that stream's pipe.  With `timeout_ms` above 0 the child is
+// killed when it runs longer.
+child_run run_child(child_options options, std::string_view input = {}, int timeout_ms = 0);
+
+// The path of `program` in the first directory of PATH that holds it as an
+// executable, or nothing.
+std::optional<std::string> find_on_path(const std::string& program);
 
 }  // namespace test_support

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <fstream>
 
 #include "scratch_dir.h"
 
@@ -25,7 +24,7 @@ std::string with_dir(std::string text, std::string dir)
 std::optional<std::string> unreadable_target(const std::filesystem::path& dir)
 {
     const std::filesystem::path locked = dir / ".locked";
-    std::ofstream(locked) << "x";
+    write_file(locked, "x");
     chmod(locked.c_str(), 0);
     const int fd = open(locked.c_str(), O_RDONLY);
     if (fd < 0)

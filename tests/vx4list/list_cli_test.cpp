@@ -167,13 +167,7 @@ TEST(ListDisassembler, FailingOrUnreadableLeavesNoListing)
 std::string recorded_arguments(const std::vector<std::string>& args, const file_map& files,
                                std::string* listing = nullptr)
 {
-    const std::string real = [] {
-        std::unique_ptr<FILE, int (*)(FILE*)> p(popen("command -v ndisasm", "r"), pclose);
-        char path[512] = {};
-        if (p && std::fgets(path, sizeof path, p.get()))
-            path[std::strcspn(path, "\n")] = '\0';
-        return std::string(path);
-    }();
+    const std::string real = test_support::find_on_path("ndisasm").value_or("");
     const test_support::program_run run = run_program(
         "vx4list", args, with_fake_ndisasm("#!/bin/sh\necho \"$@\" > args.txt\nexec '" + real + "' \"$@\"\n", files));
     EXPECT_EQ(run.status, 0) << run.err;
@@ -184,7 +178,7 @@ std::string recorded_arguments(const std::vector<std::string>& args, const file_
 
 TEST(ListDisassembler, IsAskedForExactlyTheStretch)
 {
-    if (!list_test::on_path("ndisasm"))
+    if (!test_support::find_on_path("ndisasm"))
         GTEST_SKIP() << "ndisasm is not on PATH (Debian package nasm)";
     EXPECT_EQ(recorded_arguments({"prog"}, prog), "-b 16 -o 0x100 ./PROG.COM\n");
     EXPECT_EQ(recorded_arguments({"prog", "-B102"}, prog), "-b 16 -o 0x102 -e 2 ./PROG.COM\n");
@@ -200,7 +194,7 @@ TEST(ListDisassembler, IsAskedForExactlyTheStretch)
 
 TEST(ListNames, ExeBeforeComWhateverTheCase)
 {
-    if (!list_test::on_path("ndisasm"))
+    if (!test_support::find_on_path("ndisasm"))
         GTEST_SKIP() << "ndisasm is not on PATH (Debian package nasm)";
     const file_map both{{"prog.com", com_bytes}, {"Prog.Exe", mz(2, "\xC3")}};
     test_support::program_run run = run_program("vx4list", {"prog"}, both);

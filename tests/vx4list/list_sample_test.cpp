@@ -28,7 +28,7 @@ class ListSample : public ::testing::TestWithParam<sample_case> {};
 
 TEST_P(ListSample, ListingAndCrossReference)
 {
-    if (!list_test::on_path("ndisasm"))
+    if (!test_support::find_on_path("ndisasm"))
         GTEST_SKIP() << "ndisasm is not on PATH (Debian package nasm)";
     const sample_case& c = GetParam();
     const std::string program = read(std::string(VX_SAMPLES_DIR "/") + c.file);

@@ -6,11 +6,11 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <random>
-#include <sys/wait.h>
 #include <sstream>
 
+#include "tests/support/child_process.h"
+#include "tests/support/run_program.h"
 #include "tests/support/scratch_dir.h"
 #include "xref_driver.h"
 #include "xref_fixtures.h"
@@ -43,10 +43,8 @@ TEST(XrefRobustness, RandomListingsGiveAReport)
         const std::vector<std::string> modes{"-C0", "-C1", "-C2", "-C3", "-C"};
         ASSERT_EQ(vx4xref::run({"vx4xref", "prog", modes[static_cast<size_t>(round) % modes.size()]}, io), 0) << "round " << round;
         EXPECT_EQ(err.str(), xref_test::banner);
-        std::ifstream report("PROG.XRF", std::ios::binary);
-        std::string first_line;
-        std::getline(report, first_line);
-        EXPECT_EQ(first_line + "\n\n", xref_test::heading("PROG.XRF", 1));
+        const std::string report = test_support::read_file("PROG.XRF");
+        EXPECT_EQ(report.substr(0, report.find('\n')) + "\n\n", xref_test::heading("PROG.XRF", 1));
     }
 }
 
@@ -66,19 +64,19 @@ TEST(XrefLimits, MemoryThatRunsOutEndsTheScanWithoutAReport)
     }
     dir.write("PROG.DIS", listing);
     dir.write("SMALL.DIS", "LABEL1:\tNOP\t;00010\n");
-    const std::string program = test_support::program_path("vx4xref");
     auto run_limited = [&](const std::string& name) {
-        const std::string command = "cd '" + dir.path().string() + "' && ulimit -v 16000 && exec '" + program +
-                                    "' " + name + " >out.txt 2>err.txt";
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        test_support::child_options child;
+        child.argv = {test_support::program_path("vx4xref"), name};
+        child.dir = dir.path().string();
+        child.address_space_limit = 16000 * 1024;
+        return test_support::run_child(child);
     };
-    auto read_all = [&](const char* name) { return test_support::read_file(dir.path() / name); };
-    ASSERT_EQ(run_limited("small"), 0);
-    EXPECT_EQ(run_limited("prog"), 1);
-    EXPECT_EQ(read_all("err.txt"), xref_test::banner + "\n\nERROR: Not enough memory available\n");
-    EXPECT_EQ(read_all("out.txt").find("Writing to File"), std::string::npos);
-    EXPECT_EQ(read_all("PROG.XRF"), "");
+    ASSERT_EQ(run_limited("small").status, 0);
+    const test_support::child_run run = run_limited("prog");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, xref_test::banner + "\n\nERROR: Not enough memory available\n");
+    EXPECT_EQ(run.out.find("Writing to File"), std::string::npos);
+    EXPECT_EQ(test_support::read_file(dir.path() / "PROG.XRF"), "");
 #endif
 }
 
