@@ -138,22 +138,6 @@ private:
     unsigned given_ = 0;
 };
 
-// The directory a run was called in, restored whatever way the run ends.
-class work_directory {
-public:
-    work_directory() : old_(fs::current_path()) { fs::current_path(the_scratch().work()); }
-    ~work_directory()
-    {
-        std::error_code ignored;
-        fs::current_path(old_, ignored);
-    }
-    work_directory(const work_directory&) = delete;
-    work_directory& operator=(const work_directory&) = delete;
-
-private:
-    fs::path old_;
-};
-
 }  // namespace
 
 fuzz_input split_input(const uint8_t* data, size_t size, size_t count)
@@ -254,7 +238,7 @@ int run_in_scratch(frame::tool_entry entry, const run_setup& setup)
 
     int status = 0;
     {
-        work_directory here;
+        const test_support::in_directory here(the_scratch().work());
         std::istringstream in(setup.input);
         sink_buffer out_buffer(setup.console_fails), err_buffer(false);
         std::ostream out(&out_buffer), err(&err_buffer);

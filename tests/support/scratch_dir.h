@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -12,6 +13,26 @@
 #include "file_bytes.h"
 
 namespace test_support {
+
+// The current directory changed to `dir` while the object lives, and back
+// to what it was however the scope ends.
+class in_directory {
+public:
+    explicit in_directory(const std::filesystem::path& dir) : old_(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(dir);
+    }
+    ~in_directory()
+    {
+        std::error_code ignored;
+        std::filesystem::current_path(old_, ignored);
+    }
+    in_directory(const in_directory&) = delete;
+    in_directory& operator=(const in_directory&) = delete;
+
+private:
+    std::filesystem::path old_;
+};
 
 class scratch_dir {
 public:
@@ -22,16 +43,13 @@ public:
         if (!mkdtemp(templ.data()))
             throw std::runtime_error("mkdtemp failed");
         path_ = templ;
-        if (enter) {
-            old_ = std::filesystem::current_path();
-            std::filesystem::current_path(path_);
-        }
+        if (enter)
+            inside_.emplace(path_);
     }
     ~scratch_dir()
     {
+        inside_.reset();
         std::error_code ignored;
-        if (!old_.empty())
-            std::filesystem::current_path(old_, ignored);
         std::filesystem::remove_all(path_, ignored);
     }
     scratch_dir(const scratch_dir&) = delete;
@@ -44,7 +62,7 @@ public:
 
 private:
     std::filesystem::path path_;
-    std::filesystem::path old_;
+    std::optional<in_directory> inside_;
 };
 
 }  // namespace test_support
