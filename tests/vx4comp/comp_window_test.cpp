@@ -1,7 +1,7 @@
 // Files larger than a read window (16,383 bytes once, 256 KiB blocks now):
-// differences and a resynchronisation across window edges, and start
-// positions at the edge of a window, re-based or not.  Every byte compared
-// is the file's own.
+// differences and a resynchronisation across window and block edges, and
+// start positions at the edge of a block, re-based or not.  Every byte
+// compared is the file's own.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -74,38 +74,7 @@ test_support::cli_case start_row(const char* name, const std::string& file1, con
     return comp_test::compare_row(name, file1, file2, options, heading + rows);
 }
 
-// 70000 bytes, changed at the last position of the first, second and third
-// 16384-byte blocks and past FFFFh.
-const std::string window_file1 = pattern(70000);
-const std::string window_file2 = with_changes(window_file1, {0x3FFF, 0x7FFF, 0xBFFF, 0x10005});
-
-test_support::cli_case window_start(const char* name, std::vector<std::string> options, const std::string& rows)
-{
-    return start_row(name, window_file1, window_file2, std::move(options), rows);
-}
-
-using CompWindowStart = test_support::cli_table;
-
-TEST_P(CompWindowStart, FirstByteComparedIsTheByteAtTheStart) { test_support::expect_cli_case(GetParam()); }
-
-const std::string row_3fff = " 3FFFh        90h    91h         3FFFh    1      01h\n";
-const std::string row_7fff = " 7FFFh    P   50h    52h    R    7FFFh    2      02h\n";
-const std::string row_bfff = " BFFFh        10h    14h         BFFFh    4      04h\n";
-const std::string row_10005 = "10005h        B9h    B1h        10005h    8      08h\n";
-
-INSTANTIATE_TEST_SUITE_P(
-    Starts, CompWindowStart,
-    ::testing::Values(
-        window_start("from_zero", {}, row_3fff + row_7fff + row_bfff + row_10005),
-        // 3FFFh lies just past the first window, which holds 0 to 3FFEh.
-        window_start("at_the_first_window_edge", {"-13FFF", "-23FFF"}, row_3fff + row_7fff + row_bfff + row_10005),
-        // A re-based window starts at 4000h and ends before 7FFFh.
-        window_start("at_a_rebased_window_edge", {"-17FFF", "-27FFF"}, row_7fff + row_bfff + row_10005),
-        window_start("inside_a_rebased_window", {"-14005", "-24005"}, row_7fff + row_bfff + row_10005),
-        window_start("one_file_rebased", {"-1BFFF", "-2BFFF"}, row_bfff + row_10005)),
-    test_support::case_name);
-
-// The same at the edges of the 256 KiB blocks that the comparison reads.
+// The comparison reads each file a 256 KiB block at a time.
 static_assert(vx4comp::read_block == 0x40000, "the edges below lie at 256 KiB blocks");
 
 TEST(CompBlocks, ResynchronisesAcrossBlockEdges)
