@@ -1,6 +1,7 @@
-// The report's layout: entries of one, nine and ten addresses, long names,
-// continuation lines, the pages of 56 lines and their headings, tab
-// compression, and a listing of thousands of ascending labels.
+// The report's layout: entries of every count of addresses up to twelve and
+// of three lines, long names, continuation lines, the pages of 56 lines and
+// their headings, tab compression, and a listing of thousands of ascending
+// labels.
 #include <gtest/gtest.h>
 
 #include "xref_fixtures.h"
@@ -32,16 +33,17 @@ std::string report_of(const std::string& listing, std::vector<std::string> optio
     return run.files["PROG.XRF"];
 }
 
-TEST(XrefEntries, OneNineAndTenAddresses)
+// Each continuation line holds nine addresses again, the third as the second.
+TEST(XrefEntries, EntryOfThreeLines)
 {
-    const std::string listing = uses("TEN_TIMES", 10, 0x201) + uses("ONCE1", 1, 0x10) + uses("NINE_TIMES", 9, 0x101);
+    const std::string listing = uses("NINETEEN", 19, 0x301) + uses("LATER", 1, 0x10);
     EXPECT_EQ(visible(report_of(listing)),
               visible(heading("PROG.XRF", 1) +
-                      "NINE_TIMES         00101  00102  00103  00104  00105  00106  00107  00108  00109\n"
-                      "ONCE1              00010\n"
+                      "LATER              00010\n"
                       "\n"
-                      "TEN_TIMES          00201  00202  00203  00204  00205  00206  00207  00208  00209\n"
-                      "                   0020A\n"));
+                      "NINETEEN           00301  00302  00303  00304  00305  00306  00307  00308  00309\n"
+                      "                   0030A  0030B  0030C  0030D  0030E  0030F  00310  00311  00312\n"
+                      "                   00313\n"));
 }
 
 TEST(XrefEntries, EveryCountOfOccurrencesUpToTwelve)
