@@ -20,52 +20,37 @@ using test_support::visible;
 
 namespace {
 
-// Entries of the directory besides its files, and the run's other ends,
-// as the rows below give them.
-struct special {
-    std::vector<std::string> fifos;       // FIFOs nobody writes to
-    std::vector<std::string> dirs;        // empty directories
-    std::vector<std::string> unreadable;  // links to a file this process cannot read
-    std::string input;                    // standard input
-    std::string stdout_path;              // standard output instead of the pipe
-};
+using test_support::special_entries;
 
 test_support::cli_case row(const char* name, const char* program, std::vector<std::string> args, file_map files,
-                          std::string out, std::string err, int status, file_map files_after = {}, special with = {})
+                           std::string out, std::string err, int status, file_map files_after = {},
+                           special_entries with = {}, std::string input = "")
 {
-    return {{name}, program, std::move(args), std::move(files), std::move(with.input), std::move(out), std::move(err),
-            status, std::move(files_after), {std::move(with.fifos), std::move(with.dirs), std::move(with.unreadable), {}, {},
-            std::move(with.stdout_path)}};
+    return {{name}, program, std::move(args), std::move(files), std::move(input), std::move(out), std::move(err),
+            status, std::move(files_after), std::move(with)};
 }
 
-special fifo(std::string name)
+special_entries fifo(std::string name)
 {
-    special s;
+    special_entries s;
     s.fifos.push_back(std::move(name));
     return s;
 }
-special directory(std::string name)
+special_entries directory(std::string name)
 {
-    special s;
+    special_entries s;
     s.dirs.push_back(std::move(name));
     return s;
 }
-special unreadable(std::string name)
+special_entries unreadable(std::string name)
 {
-    special s;
+    special_entries s;
     s.unreadable.push_back(std::move(name));
     return s;
 }
-special stdin_text(std::string text)
+special_entries stdout_full()
 {
-    special s;
-    s.input = std::move(text);
-    return s;
-}
-special stdout_full(std::string text = "")
-{
-    special s;
-    s.input = std::move(text);
+    special_entries s;
     s.stdout_path = "/dev/full";
     return s;
 }
@@ -276,12 +261,12 @@ INSTANTIATE_TEST_SUITE_P(
         // A line longer than the line buffer is refused whole, however long.
         row("calc_line_of_1000", "vx4calc", {}, {},
             calc_shown("0") + prompt + calc_shown("42") + prompt + calc_shown("", '?') + prompt + calc_shown("42") + prompt,
-            "", 0, {}, stdin_text("42\n" + std::string(1000, '1') + "\n\n")),
+            "", 0, {}, {}, "42\n" + std::string(1000, '1') + "\n\n"),
         row("calc_line_of_100000", "vx4calc", {}, {},
             calc_shown("0") + prompt + calc_shown("42") + prompt + calc_shown("", '?') + prompt,
-            "", 0, {}, stdin_text("42\n" + std::string(100000, '1'))),
+            "", 0, {}, {}, "42\n" + std::string(100000, '1')),
         // The dialogue checks no write: it goes on to the end of its input.
-        row("calc_output_on_a_full_device", "vx4calc", {}, {}, "", "", 0, {}, stdout_full("1+2\n3*4\nq\n"))),
+        row("calc_output_on_a_full_device", "vx4calc", {}, {}, "", "", 0, {}, stdout_full(), "1+2\n3*4\nq\n")),
     test_support::case_name);
 
 }  // namespace

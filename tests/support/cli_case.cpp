@@ -40,6 +40,25 @@ std::optional<std::string> unreadable_target(const std::filesystem::path& dir)
     return std::nullopt;
 }
 
+namespace {
+
+// A moment in the past with a nanosecond part, so that any write would show.
+constexpr struct timespec long_ago = {1000000000, 123456789};
+
+bool same_time(const struct timespec& a, const struct timespec& b)
+{
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+struct timespec modified(const std::filesystem::path& file)
+{
+    struct stat st {};
+    stat(file.c_str(), &st);
+    return st.st_mtim;
+}
+
+}  // namespace
+
 void expect_cli_case(const cli_case& c)
 {
     const scratch_dir dir;
@@ -48,6 +67,14 @@ void expect_cli_case(const cli_case& c)
         ASSERT_EQ(mkfifo((at / name).c_str(), 0600), 0);
     for (const std::string& name : c.with.dirs)
         std::filesystem::create_directories(at / name);
+    for (const auto& [name, target] : c.with.links)
+        std::filesystem::create_symlink(target, at / name);
+    for (const auto& [name, bytes] : c.files)
+        write_file(at / name, bytes);
+    for (const std::string& name : c.with.untouched) {
+        const struct timespec times[2] = {long_ago, long_ago};
+        ASSERT_EQ(utimensat(AT_FDCWD, (at / name).c_str(), times, 0), 0) << name;
+    }
     if (!c.with.unreadable.empty()) {
         const std::optional<std::string> target = unreadable_target(at);
         if (!target)
@@ -58,9 +85,10 @@ void expect_cli_case(const cli_case& c)
     run_limits limits;
     limits.timeout_ms = 10000;
     limits.stdout_path = c.with.stdout_path;
-    program_run run =
-        run_program_in(at.string(), c.program, c.args, {c.files, c.input, c.with.env, c.with.executables}, limits);
+    program_run run = run_program_in(at.string(), c.program, c.args, {{}, c.input, c.with.env, c.with.executables}, limits);
     run.files.erase(".locked");
+    for (const std::string& name : c.with.untouched)
+        EXPECT_TRUE(same_time(modified(at / name), long_ago)) << name << " was written to";
 
     EXPECT_FALSE(run.timed_out) << "the run hung";
     const bool answer = !c.args.empty() && (c.args[0] == "--help" || c.args[0] == "--version");

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "named_case.h"
@@ -24,6 +25,10 @@ struct special_entries {
     std::vector<std::string> executables;  // files of the row's map to make executable
     std::vector<std::string> env;          // "NAME=value", "$DIR" standing for the directory
     std::string stdout_path;               // standard output instead of the pipe ("/dev/full")
+    std::vector<std::pair<std::string, std::string>> links;  // symbolic link name, its target
+    // Files of the row's map dated in the past before the run: their
+    // modification times, to the nanosecond, must stay as they were.
+    std::vector<std::string> untouched;
 };
 
 struct cli_case : named_case {
