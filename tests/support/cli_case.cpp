@@ -21,6 +21,18 @@ std::string with_dir(std::string text, std::string dir)
     return text;
 }
 
+cli_case with_spooler(cli_case c, const std::string& lpr)
+{
+    if (lpr.empty()) {
+        c.with.env.push_back("PATH=$DIR/none");
+        return c;
+    }
+    c.files["bin/lpr"] = lpr;
+    c.with.env.push_back("PATH=$DIR/bin:/usr/bin:/bin");
+    c.with.executables.push_back("bin/lpr");
+    return c;
+}
+
 std::optional<std::string> unreadable_target(const std::filesystem::path& dir)
 {
     const std::filesystem::path locked = dir / ".locked";

@@ -59,6 +59,14 @@ void expect_cli_case(const cli_case& c);
 //     using DataCommandLine = test_support::cli_table;
 using cli_table = case_table<cli_case>;
 
+// A print spooler that writes the job it is given to printed.txt.
+inline const std::string spooler_to_file = "#!/bin/sh\ncat > printed.txt\n";
+
+// The row with `lpr` as the print spooler found first on PATH (the
+// system's programs after it), or with no programs on PATH at all when
+// `lpr` is empty.
+cli_case with_spooler(cli_case c, const std::string& lpr);
+
 // A path that cannot be read by this process: a file of mode 000 in `dir`,
 // named ".locked", when permissions stop the reads (not for root), else a
 // file of the kernel's that refuses even root; nothing when neither does.

@@ -17,8 +17,6 @@ using comp_test::normal_end;
 using comp_test::opening;
 using comp_test::title;
 using test_support::file_map;
-using test_support::run_program;
-using test_support::visible;
 
 namespace {
 
@@ -126,74 +124,36 @@ INSTANTIATE_TEST_SUITE_P(
                  err_prefix + "Name too long (79 characters at most): " + std::string(76, 'N') + ".CMP\n", 1, {}}),
     test_support::case_name);
 
-// A word with a second '/' is an absolute path, not an option: both file
-// names may be given so, and are upper-cased and found part by part.
-TEST(CompInputNames, AbsolutePathsAreFileNames)
+// A run over the two files with `lpr` as the spooler (none when empty).
+cli_case printing(const char* name, std::vector<std::string> args, const std::string& lpr, std::string err,
+                  int status, file_map files_after = {})
 {
-    test_support::scratch_dir dir;
-    dir.write("a.com", "same");
-    dir.write("sub/b.com", "same");
-    const std::string base = dir.path().string();
-    std::string shown = base;
-    for (char& c : shown)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    test_support::program_run run = run_program("vx4comp", {base + "/a.com", base + "/sub/b.com"});
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err, "");
-    EXPECT_EQ(visible(run.out), visible(opening + file_lines(shown + "/A.COM", shown + "/SUB/B.COM")));
+    return test_support::with_spooler(
+        {name, "vx4comp", std::move(args), two_files, "", "", std::move(err), status, std::move(files_after)}, lpr);
 }
 
-const std::string fake_lpr = "#!/bin/sh\ncat > printed.txt\n";
+const std::string& to_file = test_support::spooler_to_file;
 
-test_support::program_run run_with_spooler(const std::vector<std::string>& args, const std::string& lpr)
-{
-    file_map files = two_files;
-    files["bin/lpr"] = lpr;
-    return run_program("vx4comp", args, {files, "", {"PATH=$DIR/bin:/usr/bin:/bin"}, {"bin/lpr"}});
-}
-
-TEST(CompPrinter, ReportGoesToTheSpoolerWithItsTitle)
-{
-    test_support::program_run run = run_with_spooler({"a.com", "b.com", "-P"}, fake_lpr);
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, opening);
-    EXPECT_EQ(run.err, normal_end);
-    EXPECT_EQ(visible(run.files["printed.txt"]), visible(same_report));
-}
-
-// -O and -P may be given together: the one further left is read last and
-// takes the report; the file is created all the same.
-TEST(CompPrinter, LeftmostOfOutputAndPrinterDecides)
-{
-    test_support::program_run to_file = run_with_spooler({"a.com", "b.com", "-Oout", "-P"}, fake_lpr);
-    EXPECT_EQ(to_file.status, 0);
-    EXPECT_EQ(to_file.err, normal_end);
-    EXPECT_EQ(visible(to_file.files["OUT.CMP"]), visible(same_report));
-    EXPECT_EQ(to_file.files["printed.txt"], "");
-
-    test_support::program_run to_printer = run_with_spooler({"a.com", "b.com", "-P", "-Oout"}, fake_lpr);
-    EXPECT_EQ(to_printer.status, 0);
-    EXPECT_EQ(to_printer.err, normal_end);
-    EXPECT_EQ(to_printer.files["OUT.CMP"], "");
-    EXPECT_EQ(visible(to_printer.files["printed.txt"]), visible(same_report));
-}
-
-TEST(CompPrinter, SpoolerThatFailsIsAWriteFailure)
-{
-    test_support::program_run run = run_with_spooler({"a.com", "b.com", "-P"}, "#!/bin/sh\nexit 1\n");
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, opening);
-    EXPECT_EQ(run.err, err_prefix + "Writing to: PRINTER\n");
-}
-
-TEST(CompPrinter, MissingSpoolerIsAnOutputError)
-{
-    test_support::program_run run =
-        run_program("vx4comp", {"a.com", "b.com", "-P"}, {two_files, "", {"PATH=$DIR/none"}, {}});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, err_prefix + "Can't open output file: PRINTER\n");
-}
+INSTANTIATE_TEST_SUITE_P(
+    Others, CompCommandLine,
+    ::testing::Values(
+        // A word with a second '/' is an absolute path, not an option: both
+        // file names may be given so, and are upper-cased and found part by part.
+        cli_case{"absolute_paths_are_file_names", "vx4comp", {"$DIR/a.com", "$DIR/sub/b.com"},
+                 {{"a.com", "same"}, {"sub/b.com", "same"}}, "", file_lines("$DIR/A.COM", "$DIR/SUB/B.COM"), "", 0, {}},
+        printing("printer_gets_the_report_with_its_title", {"a.com", "b.com", "-P"}, to_file, normal_end, 0,
+                 {{"printed.txt", same_report}}),
+        // -O and -P may be given together: the one further left is read last
+        // and takes the report; the file is created all the same.
+        printing("leftmost_output_decides", {"a.com", "b.com", "-Oout", "-P"}, to_file, normal_end, 0,
+                 {{"OUT.CMP", same_report}, {"printed.txt", ""}}),
+        printing("leftmost_printer_decides", {"a.com", "b.com", "-P", "-Oout"}, to_file, normal_end, 0,
+                 {{"OUT.CMP", ""}, {"printed.txt", same_report}}),
+        printing("spooler_that_fails_is_a_write_failure", {"a.com", "b.com", "-P"}, "#!/bin/sh\nexit 1\n",
+                 err_prefix + "Writing to: PRINTER\n", 1),
+        printing("missing_spooler_is_an_output_error", {"a.com", "b.com", "-P"}, "",
+                 err_prefix + "Can't open output file: PRINTER\n", 1)),
+    test_support::case_name);
 
 // A console that takes nothing: the first report line ends the run.
 TEST(CompConsole, FailedWriteEndsWithCode8)

@@ -175,30 +175,19 @@ INSTANTIATE_TEST_SUITE_P(
         cli_case{"double_dot_stays", "vx4data", {"a..b"}, {{"A..B", prog}, {"A..B.ARG", "-HP0\n"}}, "", prog_at_0, "", 0, {}}),
     test_support::case_name);
 
-const std::string fake_lpr = "#!/bin/sh\ncat > printed.txt\n";
-
-TEST(DataPrinter, ListingGoesToTheSpooler)
-{
-    test_support::run_setup setup{{{"PROG.BIN", prog}, {"bin/lpr", fake_lpr}}, "",
-                                  {"PATH=$DIR/bin:/usr/bin:/bin"}, {"bin/lpr"}};
-    setup.files["PROG.ARG"] = "-T4\n";  // -P leaves the tab spacing alone
-    test_support::program_run run = run_program("vx4data", {"prog.bin", "-P"}, setup);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, banner);
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(visible(run.files["printed.txt"]),
-              visible("_DATA\tSEGMENT PARA PUBLIC 'DATA'\nASSUME\tDS:_DATA\n\n\n"
-                      "\t\tDB\t\t\"AB\"\t\t\t\t\t;00100\t\n\n\n_DATA\tENDS\n\t\tEND\n"));
-}
-
-TEST(DataPrinter, MissingSpoolerIsAnOutputError)
-{
-    test_support::run_setup setup{{{"PROG.BIN", prog}}, "", {"PATH=$DIR/none"}, {}};
-    test_support::program_run run = run_program("vx4data", {"prog.bin", "-P"}, setup);
-    EXPECT_EQ(run.out, "Can't open output file: PRINTER.\n");
-    EXPECT_EQ(run.err, banner + err_prefix);
-    EXPECT_EQ(run.status, 1);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Printer, DataCommandLine,
+    ::testing::Values(
+        // -P leaves the tab spacing alone.
+        test_support::with_spooler(
+            {"listing_goes_to_the_spooler", "vx4data", {"prog.bin", "-P"}, prog_and("PROG.ARG", "-T4\n"), "", "", "", 0,
+             {{"printed.txt", "_DATA\tSEGMENT PARA PUBLIC 'DATA'\nASSUME\tDS:_DATA\n\n\n"
+                              "\t\tDB\t\t\"AB\"\t\t\t\t\t;00100\t\n\n\n_DATA\tENDS\n\t\tEND\n"}}},
+            test_support::spooler_to_file),
+        test_support::with_spooler({"missing_spooler_is_an_output_error", "vx4data", {"prog.bin", "-P"}, with_prog, "",
+                                    "Can't open output file: PRINTER.\n", err_prefix, 1, {}},
+                                   "")),
+    test_support::case_name);
 
 // In-process runs for the write failures: the streams are the test's own.
 struct in_process {

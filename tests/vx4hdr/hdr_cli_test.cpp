@@ -7,8 +7,6 @@
 #include "hdr_fixtures.h"
 
 using test_support::file_map;
-using test_support::run_program;
-using test_support::visible;
 
 namespace {
 
@@ -116,67 +114,54 @@ INSTANTIATE_TEST_SUITE_P(
                  1, {}}),
     test_support::case_name);
 
-TEST(HdrInputName, ExtensionIsForcedAndParentDotsStay)
+// A run with `lpr` as the spooler (none when empty).
+cli_case printing(const char* name, std::vector<std::string> args, const std::string& lpr, std::string err,
+                  int status, file_map files_after = {})
 {
-    // ..\PROG keeps its leading dots and gains .EXE.
-    test_support::program_run run = run_program("vx4hdr", {"..\\PROG"});
-    EXPECT_EQ(run.err, hdr_test::banner + "Can't open input file: ..\\PROG.EXE\n");
+    return test_support::with_spooler(
+        {name, "vx4hdr", std::move(args), {{"PROG.EXE", prog}}, "", "", std::move(err), status, std::move(files_after)},
+        lpr);
 }
 
-// Any entry of the output's name counts as existing, whatever it is, and
-// stays as it was.
-TEST(HdrOutputExists, DirectoryOrDanglingLinkIsNeverReplaced)
+// An existing entry of the output's name, whatever it is.
+cli_case output_exists_as(const char* name, test_support::special_entries entries)
 {
-    const file_map files{{"PROG.EXE", prog}};
-    struct row {
-        const char* what;
-        test_support::other_entries entries;
-    };
-    const row rows[] = {
-        {"directory", {{"prog.hdr"}, {}}},
-        {"dangling link", {{}, {{"PROG.HDR", "nowhere/target"}}}},
-        {"link to a file", {{}, {{"PROG.HDR", "PROG.EXE"}}}},
-    };
-    for (const row& r : rows) {
-        test_support::program_run run = run_program("vx4hdr", {"prog", "-O"}, {files, "", {}, {}}, r.entries);
-        EXPECT_EQ(run.status, 1) << r.what;
-        EXPECT_EQ(run.err, hdr_test::banner + err_prefix + "Output file already exists: PROG.HDR\n") << r.what;
-        EXPECT_EQ(run.files, files) << r.what;
-    }
+    cli_case c{name, "vx4hdr", {"prog", "-O"}, {{"PROG.EXE", prog}}, "", "",
+                err_prefix + "Output file already exists: PROG.HDR\n", 1, {}};
+    c.with = std::move(entries);
+    return c;
 }
 
-const std::string fake_lpr = "#!/bin/sh\ncat > printed.txt\n";
-
-TEST(HdrPrinter, ReportGoesToTheSpoolerWithItsTitle)
+test_support::special_entries directory(const std::string& name)
 {
-    test_support::run_setup setup{{{"PROG.EXE", prog}, {"bin/lpr", fake_lpr}}, "",
-                                  {"PATH=$DIR/bin:/usr/bin:/bin"}, {"bin/lpr"}};
-    test_support::program_run run = run_program("vx4hdr", {"prog", "-PRINTER"}, setup);
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, hdr_test::banner);
-    EXPECT_EQ(visible(run.files["printed.txt"]), visible(with_title));
+    test_support::special_entries with;
+    with.dirs = {name};
+    return with;
 }
 
-TEST(HdrPrinter, MissingSpoolerIsAnOutputError)
+test_support::special_entries link(const std::string& name, const std::string& target)
 {
-    test_support::run_setup setup{{{"PROG.EXE", prog}}, "", {"PATH=$DIR/none"}, {}};
-    test_support::program_run run = run_program("vx4hdr", {"prog", "-PR"}, setup);
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, hdr_test::banner + err_prefix + "Can't open output file: \n");
+    test_support::special_entries with;
+    with.links = {{name, target}};
+    return with;
 }
 
-}  // namespace
-
-namespace {
-
-TEST(HdrPrinter, SpoolerThatFailsIsAWriteFailure)
-{
-    test_support::run_setup setup{{{"PROG.EXE", prog}, {"bin/lpr", "#!/bin/sh\nexit 1\n"}}, "",
-                                  {"PATH=$DIR/bin:/usr/bin:/bin"}, {"bin/lpr"}};
-    test_support::program_run run = run_program("vx4hdr", {"prog", "-PRN"}, setup);
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, hdr_test::banner + err_prefix + "Writing to: \n");
-}
+INSTANTIATE_TEST_SUITE_P(
+    Others, HdrCommandLine,
+    ::testing::Values(
+        // ..\PROG keeps its leading dots and gains .EXE.
+        cli_case{"parent_dots_stay", "vx4hdr", {"..\\PROG"}, {}, "", "", "Can't open input file: ..\\PROG.EXE\n", 1,
+                 {}},
+        // Any entry of the output's name counts as existing and stays as it was.
+        output_exists_as("output_exists_as_a_directory", directory("prog.hdr")),
+        output_exists_as("output_exists_as_a_dangling_link", link("PROG.HDR", "nowhere/target")),
+        output_exists_as("output_exists_as_a_link_to_a_file", link("PROG.HDR", "PROG.EXE")),
+        printing("printer_gets_the_report_with_its_title", {"prog", "-PRINTER"}, test_support::spooler_to_file, "", 0,
+                 {{"printed.txt", with_title}}),
+        printing("missing_spooler_is_an_output_error", {"prog", "-PR"}, "",
+                 err_prefix + "Can't open output file: \n", 1),
+        printing("spooler_that_fails_is_a_write_failure", {"prog", "-PRN"}, "#!/bin/sh\nexit 1\n",
+                 err_prefix + "Writing to: \n", 1)),
+    test_support::case_name);
 
 }  // namespace

@@ -129,39 +129,35 @@ test_support::run_setup with_fake_ndisasm(const std::string& script, const file_
     return setup;
 }
 
-TEST(ListDisassembler, MissingLeavesNoListing)
+// A run whose disassembler is missing or fails: no listing, and one message.
+cli_case no_listing(const char* name, const std::string& script)
 {
-    const test_support::program_run run =
-        run_program("vx4list", {"prog"}, test_support::run_setup{prog, "", {"PATH=$DIR/none"}, {}});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(visible(run.err), visible(list_test::banner + err_prefix + list_test::no_ndisasm));
-    EXPECT_EQ(run.files, prog);
+    cli_case c{name, "vx4list", {"prog"}, prog, "", "", err_prefix + list_test::no_ndisasm, 1, {}};
+    if (script.empty()) {
+        c.with.env = {"PATH=$DIR/none"};
+        return c;
+    }
+    c.files["bin/ndisasm"] = script;
+    c.with.env = {"PATH=$DIR/bin:/usr/bin:/bin"};
+    c.with.executables = {"bin/ndisasm"};
+    return c;
 }
 
-TEST(ListDisassembler, FailingOrUnreadableLeavesNoListing)
-{
-    const char* scripts[] = {
-        "#!/bin/sh\nexit 3\n",
-        "#!/bin/sh\nkill -9 $$\n",
-        "#!/bin/sh\necho 'this is no listing'\n",
-        // Good lines, then a failure status.
-        "#!/bin/sh\necho '00000100  B409              mov ah,0x9'\nexit 1\n",
-        // Too few bytes listed.
-        "#!/bin/sh\necho '00000100  B409              mov ah,0x9'\n",
+INSTANTIATE_TEST_SUITE_P(
+    Disassembler, ListCommandLine,
+    ::testing::Values(
+        no_listing("missing", ""),
+        no_listing("failure_status", "#!/bin/sh\nexit 3\n"),
+        no_listing("killed", "#!/bin/sh\nkill -9 $$\n"),
+        no_listing("no_listing_text", "#!/bin/sh\necho 'this is no listing'\n"),
+        no_listing("good_lines_then_a_failure_status",
+                   "#!/bin/sh\necho '00000100  B409              mov ah,0x9'\nexit 1\n"),
+        no_listing("too_few_bytes_listed", "#!/bin/sh\necho '00000100  B409              mov ah,0x9'\n"),
         // Endless output that goes wrong at its second line: the run must
         // stop it, not wait for it.
-        "#!/bin/sh\nyes '00000100  90                nop'\n",
-        // A block of output without a line end.
-        "#!/bin/sh\nhead -c 200000 /dev/zero\n",
-    };
-    for (const char* script : scripts) {
-        const test_support::program_run run = run_program("vx4list", {"prog"}, with_fake_ndisasm(script));
-        EXPECT_EQ(run.status, 1) << script;
-        EXPECT_EQ(visible(run.err), visible(list_test::banner + err_prefix + list_test::no_ndisasm)) << script;
-        EXPECT_EQ(run.files.count("PROG.DIS"), 0u) << script;
-    }
-}
+        no_listing("endless_output", "#!/bin/sh\nyes '00000100  90                nop'\n"),
+        no_listing("output_without_a_line_end", "#!/bin/sh\nhead -c 200000 /dev/zero\n")),
+    test_support::case_name);
 
 // ndisasm's words as a stand-in that runs the real one recorded them.
 std::string recorded_arguments(const std::vector<std::string>& args, const file_map& files,

@@ -8,8 +8,6 @@
 #include "xref_fixtures.h"
 
 using test_support::file_map;
-using test_support::run_program;
-using test_support::visible;
 using xref_test::err_prefix;
 using xref_test::heading;
 using xref_test::row;
@@ -110,48 +108,27 @@ INSTANTIATE_TEST_SUITE_P(
              "PROG.XRF", report)),
     test_support::case_name);
 
-const std::string fake_lpr = "#!/bin/sh\ncat > printed.txt\n";
-
-test_support::run_setup printer_setup(const std::string& lpr)
+// A run with `lpr` as the spooler (none when empty).
+cli_case printing(const char* name, std::vector<std::string> args, const std::string& lpr, std::string out,
+                  std::string err, int status, file_map files_after = {})
 {
-    test_support::run_setup setup{prog, "", {"PATH=$DIR/bin:/usr/bin:/bin"}, {"bin/lpr"}};
-    setup.files["bin/lpr"] = lpr;
-    return setup;
+    return test_support::with_spooler(
+        {name, "vx4xref", std::move(args), prog, "", std::move(out), std::move(err), status, std::move(files_after)}, lpr);
 }
 
-TEST(XrefPrinter, ReportGoesToTheSpoolerAndTheConsoleSaysPrinter)
-{
-    test_support::program_run run = run_program("vx4xref", {"prog", "-PRINTER", "-T0"}, printer_setup(fake_lpr));
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, xref_test::console_end("PRINTER"));
-    EXPECT_EQ(run.err, xref_test::banner);
-    EXPECT_EQ(visible(run.files["printed.txt"]), visible(heading("PRINTER", 1) + report));
-    EXPECT_EQ(run.files.count("PROG.XRF"), 0u);
-}
-
-TEST(XrefPrinter, OutputAfterPrinterIsRefused)
-{
-    test_support::program_run run = run_program("vx4xref", {"prog", "-PRN", "-Oout"}, printer_setup(fake_lpr));
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, xref_test::banner + err_prefix + "Invalid command line argument: 3\n");
-    EXPECT_EQ(run.files.count("OUT.XRF"), 0u);
-}
-
-TEST(XrefPrinter, MissingSpoolerCannotBeOpened)
-{
-    test_support::run_setup setup{prog, "", {"PATH=$DIR/none"}, {}};
-    test_support::program_run run = run_program("vx4xref", {"prog", "-PR"}, setup);
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, xref_test::banner + err_prefix + "Can't open output file: PRINTER\n");
-}
-
-TEST(XrefPrinter, FailingSpoolerIsAWriteFailure)
-{
-    test_support::program_run run = run_program("vx4xref", {"prog", "-PRN"}, printer_setup("#!/bin/sh\nexit 1\n"));
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, xref_test::console_end("PRINTER"));
-    EXPECT_EQ(run.err, xref_test::banner + err_prefix + "Writing to: PRINTER\n");
-}
+INSTANTIATE_TEST_SUITE_P(
+    Printer, XrefCommandLine,
+    ::testing::Values(
+        // The report goes to the spooler and the console says PRINTER.
+        printing("report_goes_to_the_spooler", {"prog", "-PRINTER", "-T0"}, test_support::spooler_to_file,
+                 xref_test::console_end("PRINTER"), "", 0, {{"printed.txt", heading("PRINTER", 1) + report}}),
+        // The spooler, started when -P is read, is given no job.
+        printing("output_after_printer_is_refused", {"prog", "-PRN", "-Oout"}, test_support::spooler_to_file, "",
+                 err_prefix + "Invalid command line argument: 3\n", 1, {{"printed.txt", ""}}),
+        printing("missing_spooler_cannot_be_opened", {"prog", "-PR"}, "", "",
+                 err_prefix + "Can't open output file: PRINTER\n", 1),
+        printing("failing_spooler_is_a_write_failure", {"prog", "-PRN"}, "#!/bin/sh\nexit 1\n",
+                 xref_test::console_end("PRINTER"), err_prefix + "Writing to: PRINTER\n", 1)),
+    test_support::case_name);
 
 }  // namespace
