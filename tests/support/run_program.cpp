@@ -58,6 +58,7 @@ program_run run_program_in(const std::string& dir, const std::string& program,
         child.env.push_back(replace_dir(entry, dir));
     child.dir = dir;
     child.file_size_limit = limits.file_size_limit;
+    child.address_space_limit = limits.address_space_limit;
 
     int stdout_file = -1;
     if (!limits.stdout_path.empty()) {

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "data_fixtures.h"
-#include "tests/support/child_process.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scratch_dir.h"
 
@@ -36,15 +35,11 @@ TEST(DataMemory, LabelListBeyondMemoryIsCode3)
     }
     dir.write("PROG.ARG", labels);
     // The same address space holds a run without the labels.
-    auto run_limited = [&](const std::string& name) {
-        test_support::child_options child;
-        child.argv = {test_support::program_path("vx4data"), name};
-        child.dir = dir.path().string();
-        child.address_space_limit = 16000 * 1024;
-        return test_support::run_child(child);
-    };
-    ASSERT_EQ(run_limited("small.bin").status, 0);
-    const test_support::child_run run = run_limited("prog.bin");
+    test_support::run_limits limits;
+    limits.address_space_limit = 16000 * 1024;
+    const std::string at = dir.path().string();
+    ASSERT_EQ(test_support::run_program_in(at, "vx4data", {"small.bin"}, {}, limits).status, 0);
+    const test_support::program_run run = test_support::run_program_in(at, "vx4data", {"prog.bin"}, {}, limits);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(test_support::visible(run.out), test_support::visible("Not enough memory available.\n"));
     EXPECT_EQ(test_support::visible(run.err), test_support::visible(data_test::banner + data_test::err_prefix));

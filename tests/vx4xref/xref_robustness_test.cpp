@@ -9,7 +9,6 @@
 #include <random>
 #include <sstream>
 
-#include "tests/support/child_process.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scratch_dir.h"
 #include "xref_driver.h"
@@ -64,15 +63,11 @@ TEST(XrefLimits, MemoryThatRunsOutEndsTheScanWithoutAReport)
     }
     dir.write("PROG.DIS", listing);
     dir.write("SMALL.DIS", "LABEL1:\tNOP\t;00010\n");
-    auto run_limited = [&](const std::string& name) {
-        test_support::child_options child;
-        child.argv = {test_support::program_path("vx4xref"), name};
-        child.dir = dir.path().string();
-        child.address_space_limit = 16000 * 1024;
-        return test_support::run_child(child);
-    };
-    ASSERT_EQ(run_limited("small").status, 0);
-    const test_support::child_run run = run_limited("prog");
+    test_support::run_limits limits;
+    limits.address_space_limit = 16000 * 1024;
+    const std::string at = dir.path().string();
+    ASSERT_EQ(test_support::run_program_in(at, "vx4xref", {"small"}, {}, limits).status, 0);
+    const test_support::program_run run = test_support::run_program_in(at, "vx4xref", {"prog"}, {}, limits);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, xref_test::banner + "\n\nERROR: Not enough memory available\n");
     EXPECT_EQ(run.out.find("Writing to File"), std::string::npos);
