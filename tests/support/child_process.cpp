@@ -11,6 +11,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string_view>
+#include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
@@ -62,9 +63,54 @@ std::vector<char*> pointers(std::vector<std::string>& words)
     return p;
 }
 
-}  // namespace
+void exec_program(char* const* argv, char* const* envp, bool search_path)
+{
+    if (search_path)
+        execvpe(argv[0], argv, envp);
+    else
+        execve(argv[0], argv, envp);
+}
 
-pid_t start_child(const child_options& options)
+// The session leader of a job: puts the program in a process group of its
+// own in the terminal's foreground, writes its process id to `report_fd`,
+// and ends as the program ends.
+[[noreturn]] void lead_job(char* const* argv, char* const* envp, bool search_path, int report_fd)
+{
+    signal(SIGTTOU, SIG_IGN);
+    const pid_t child = fork();
+    if (child == 0) {
+        setpgid(0, 0);
+        tcsetpgrp(0, getpid());
+        signal(SIGTTOU, SIG_DFL);
+        exec_program(argv, envp, search_path);
+        _exit(127);
+    }
+    if (child < 0)
+        _exit(126);
+    setpgid(child, child);
+    tcsetpgrp(0, child);
+    const ssize_t ignored = write(report_fd, &child, sizeof child);
+    (void)ignored;
+    close(report_fd);
+    int status = 0;
+    for (;;) {
+        const pid_t done = waitpid(child, &status, WUNTRACED);
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done < 0)
+            _exit(126);
+        if (WIFEXITED(status))
+            _exit(WEXITSTATUS(status));
+        if (WIFSIGNALED(status)) {
+            signal(WTERMSIG(status), SIG_DFL);
+            kill(getpid(), WTERMSIG(status));
+            _exit(128 + WTERMSIG(status));
+        }
+    }
+}
+
+// start_child, and with `report_fd` the leader of a job (see start_job).
+pid_t start(const child_options& options, int report_fd)
 {
     // Everything the child needs is made before the fork: after it, the
     // child only calls what is safe there.
@@ -104,13 +150,43 @@ pid_t start_child(const child_options& options)
             _exit(127);
     }
     signal(SIGPIPE, SIG_DFL);
+    if (options.terminal_session) {
+        setsid();
+        ioctl(0, TIOCSCTTY, 0);
+        for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP})
+            signal(sig, SIG_DFL);
+    }
     if (!options.dir.empty() && chdir(options.dir.c_str()) != 0)
         _exit(127);
-    if (search_path)
-        execvpe(argv[0], argv.data(), envp.data());
-    else
-        execve(argv[0], argv.data(), envp.data());
+    if (report_fd >= 0)
+        lead_job(argv.data(), envp.data(), search_path, report_fd);
+    exec_program(argv.data(), envp.data(), search_path);
     _exit(127);
+}
+
+}  // namespace
+
+pid_t start_child(const child_options& options) { return start(options, -1); }
+
+job_ids start_job(const child_options& options)
+{
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0)
+        throw std::runtime_error("pipe failed");
+    job_ids ids{-1, -1};
+    try {
+        ids.leader = start(options, report[1]);
+    } catch (...) {
+        close(report[0]);
+        close(report[1]);
+        throw;
+    }
+    close(report[1]);
+    const ssize_t got = read(report[0], &ids.program, sizeof ids.program);
+    close(report[0]);
+    if (got != static_cast<ssize_t>(sizeof ids.program))
+        throw std::runtime_error("the job did not start");
+    return ids;
 }
 
 int exit_status(int wait_status)

@@ -28,11 +28,26 @@ struct child_options {
     uint64_t file_size_limit = 0;  // RLIMIT_FSIZE, SIGXFSZ ignored; 0 for none
     uint64_t address_space_limit = 0;  // RLIMIT_AS in bytes; 0 for none
     bool ends_with_parent = false;  // SIGTERM when this process ends first
+    // The leader of a new session whose controlling terminal is its
+    // standard input, with every signal at its default action.
+    bool terminal_session = false;
 };
 
 // Starts the child; throws std::runtime_error when it cannot fork.  A child
 // that cannot run its program ends with status 127.
 pid_t start_child(const child_options& options);
+
+// The two processes of a job (start_job).
+struct job_ids {
+    pid_t leader;
+    pid_t program;
+};
+
+// Starts the child, which must have terminal_session, as a shell starts a
+// job: a small session leader whose child runs the program in a process
+// group of its own, the terminal's foreground group (so Ctrl-Z really
+// stops it); the leader waits for it and ends as it ends.
+job_ids start_job(const child_options& options);
 
 // An exit status as a shell gives it: the code, or 128 + the signal number.
 int exit_status(int wait_status);
