@@ -142,7 +142,7 @@ TEST(calc_start, help_and_version_answer_without_starting)
     EXPECT_EQ(help_run.status, 0);
 
     auto version_run = test_support::run_program("vx4calc", {"--version", "?"}, {}, "Q\n");
-    EXPECT_EQ(version_run.out, "VX486 Disassembler Utilities\nVX4CALC Ver 1.0 - Command Line Integer Calculator\n");
+    EXPECT_EQ(version_run.out, test_support::program_texts_of("vx4calc").version);
     EXPECT_EQ(version_run.err, "");
     EXPECT_EQ(version_run.status, 0);
 

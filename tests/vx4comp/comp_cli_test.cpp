@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
         cli_case{"slash_alone_second", "vx4comp", {"a.com", "/"}, two_files, "", comp_test::usage, "", 1, {}},
         // Only the exact words are answered, alone on standard output.
         cli_case{"help", "vx4comp", {"--help"}, {}, "", comp_test::usage, "", 0, {}},
-        cli_case{"version", "vx4comp", {"--version", "b.com"}, two_files, "", "VX486 Disassembler Utilities\nVX4COMP Ver 1.0 - Intelligent File Comparison\n",
+        cli_case{"version", "vx4comp", {"--version", "b.com"}, two_files, "", test_support::program_texts_of("vx4comp").version,
                  "", 0, {}},
         cli_case{"other_long_word", "vx4comp", {"--versions"}, {}, "", comp_test::usage, "", 1, {}},
         cli_case{"help_second_keeps_its_rule", "vx4comp", {"a.com", "--help"}, two_files, "", comp_test::usage, "", 1, {}}),

@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
         cli_case{"backslash_first", "vx4data", {"\\X"}, with_prog, "", usage, "", 1, {}},
         // Only the exact words are answered, alone on standard output.
         cli_case{"help", "vx4data", {"--help", "prog.bin"}, with_prog, "", usage + "\n", "", 0, {}},
-        cli_case{"version", "vx4data", {"--version"}, {}, "", "VX486 Disassembler Utilities\nVX4DATA Ver 1.0 - Data Extraction Program\n", "", 0, {}},
+        cli_case{"version", "vx4data", {"--version"}, {}, "", test_support::program_texts_of("vx4data").version, "", 0, {}},
         cli_case{"other_long_word", "vx4data", {"--HELP"}, {}, "", usage, "", 1, {}},
         cli_case{"help_after_the_name_is_an_option", "vx4data", {"prog.bin", "--help"}, with_prog, "", bad_word(3), err_prefix, 1,
                  {}},

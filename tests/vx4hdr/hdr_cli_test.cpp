@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
         cli_case{"slash_question_first", "vx4hdr", {"/?"}, {}, "", "", hdr_test::usage, 1, {}},
         // Only the exact words are answered, alone on standard output.
         cli_case{"help", "vx4hdr", {"--help"}, {}, "", hdr_test::usage, "", 0, {}},
-        cli_case{"version", "vx4hdr", {"--version"}, {}, "", "VX486 Disassembler Utilities\nVX4HDR Ver 1.0 - EXE File Header Program\n",
+        cli_case{"version", "vx4hdr", {"--version"}, {}, "", test_support::program_texts_of("vx4hdr").version,
                  "", 0, {}},
         cli_case{"other_long_word", "vx4hdr", {"-h"}, {}, "", "", hdr_test::usage, 1, {}},
         // A word with a second '/' is an absolute path, upper-cased and

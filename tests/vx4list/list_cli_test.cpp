@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
         cli_case{"slash_first", "vx4list", {"/X"}, prog, "", "", list_test::usage, 1, {}},
         cli_case{"help", "vx4list", {"--help"}, prog, "", list_test::usage, "", 0, {}},
         cli_case{"version", "vx4list", {"--version"}, prog, "",
-                 "VX486 Disassembler Utilities\nVX4LIST Ver 1.0 - Disassembly Listing Program\n", "", 0, {}},
+                 test_support::program_texts_of("vx4list").version, "", 0, {}},
         cli_case{"long_option_first", "vx4list", {"--foo"}, prog, "", "", list_test::usage, 1, {}},
         // The input is looked for before any option.
         cli_case{"missing_input_names_exe", "vx4list", {"prog", "-Q"}, {}, "", "", "Can't open input file: PROG.EXE\n", 1, {}},

@@ -168,7 +168,7 @@ TEST_F(ListProgram, CrossReferenceListsEveryUseOfEveryLabel)
     const std::string text = listing();
     const test_support::program_run xref = test_support::run_program("vx4xref", {"prog", "-T0"}, {{"PROG.DIS", text}});
     EXPECT_EQ(xref.status, 0);
-    EXPECT_EQ(xref.err, "\nVX486 Disassembler Utilities\nVX4XREF - Cross-Reference\n");
+    EXPECT_EQ(xref.err, test_support::opening_of("vx4xref").err);
     EXPECT_TRUE(list_test::only_progress_and_end(xref.out, "PROG.XRF")) << xref.out;
     const auto uses = list_test::label_uses(text);
     EXPECT_GE(uses.size(), 6u);

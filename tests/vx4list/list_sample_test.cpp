@@ -47,7 +47,7 @@ TEST_P(ListSample, ListingAndCrossReference)
     test_support::program_run xref =
         test_support::run_program("vx4xref", {"greet", "-T0"}, {{"GREET.DIS", listing}});
     EXPECT_EQ(xref.status, 0);
-    EXPECT_EQ(xref.err, "\nVX486 Disassembler Utilities\nVX4XREF - Cross-Reference\n");
+    EXPECT_EQ(xref.err, test_support::opening_of("vx4xref").err);
     EXPECT_TRUE(list_test::only_progress_and_end(xref.out, "GREET.XRF")) << xref.out;
     const auto uses = list_test::label_uses(listing);
     EXPECT_FALSE(uses.empty());

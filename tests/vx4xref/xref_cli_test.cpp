@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
         cli_case{"slash_first", "vx4xref", {"/X"}, prog, "", "", xref_test::usage, 1, {}},
         // Only the exact words are answered, alone on standard output.
         cli_case{"help", "vx4xref", {"--help"}, {}, "", xref_test::usage, "", 0, {}},
-        cli_case{"version", "vx4xref", {"--version", "prog"}, prog, "", "VX486 Disassembler Utilities\nVX4XREF - Cross-Reference\n", "", 0, {}},
+        cli_case{"version", "vx4xref", {"--version", "prog"}, prog, "", test_support::program_texts_of("vx4xref").version, "", 0, {}},
         cli_case{"other_long_word", "vx4xref", {"--foo"}, {}, "", "", xref_test::usage, 1, {}},
         // The listing is opened before any option is looked at.
         cli_case{"missing_input_before_options", "vx4xref", {"prog.lst", "-Z"}, {}, "", "", "Can't open input file: PROG.DIS\n", 1, {}},
