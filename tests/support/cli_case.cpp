@@ -7,6 +7,7 @@
 
 #include <cerrno>
 
+#include "child_process.h"
 #include "scratch_dir.h"
 
 namespace test_support {
@@ -73,6 +74,9 @@ struct timespec modified(const std::filesystem::path& file)
 
 void expect_cli_case(const cli_case& c)
 {
+    for (const std::string& program : c.with.needs)
+        if (!find_on_path(program))
+            GTEST_SKIP() << program << " is not on PATH";
     const scratch_dir dir;
     const std::filesystem::path& at = dir.path();
     for (const std::string& name : c.with.fifos)

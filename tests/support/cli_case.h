@@ -29,6 +29,8 @@ struct special_entries {
     // Files of the row's map dated in the past before the run: their
     // modification times, to the nanosecond, must stay as they were.
     std::vector<std::string> untouched;
+    // Programs the run needs on PATH: the row is skipped where one is missing.
+    std::vector<std::string> needs;
 };
 
 struct cli_case : named_case {
@@ -51,7 +53,8 @@ std::string with_dir(std::string text, std::string dir);
 // streams, the status and every file, byte for byte.  The opening lines
 // come from openings.h; the answers to --help and --version, the first
 // word, come without them.  A row with `unreadable` entries is skipped
-// where no file refuses this process.  A run is killed after ten seconds.
+// where no file refuses this process, and one that `needs` a program
+// where PATH lacks it.  A run is killed after ten seconds.
 void expect_cli_case(const cli_case& c);
 
 // The fixture of a table of command-line rows: each table names it and

@@ -120,35 +120,25 @@ TEST_P(calc_dialogue, transcript) { test_support::expect_cli_case(GetParam()); }
 INSTANTIATE_TEST_SUITE_P(pipe, calc_dialogue, testing::ValuesIn(dialogue_cases),
                          test_support::case_name);
 
-TEST(calc_start, question_mark_argument_shows_help_before_the_first_prompt)
+// A run with `args` and "Q" piped in: `out` after the opening lines.
+test_support::cli_case started(const char* name, std::vector<std::string> args, std::string out)
 {
-    auto run = test_support::run_program("vx4calc", {"?"}, {}, "Q\n");
-    EXPECT_EQ(visible(run.out), visible(opening + help + shown("0") + P));
-    EXPECT_EQ(run.status, 0);
-
-    auto other = test_support::run_program("vx4calc", {"x?"}, {}, "Q\n");
-    EXPECT_EQ(visible(other.out), visible(start + P));
+    return {{name}, "vx4calc", std::move(args), {}, "Q\n", std::move(out), "", 0, {}};
 }
 
-// Neither answer starts the dialogue: no opening lines, no prompt.
-TEST(calc_start, help_and_version_answer_without_starting)
-{
-    auto help_run = test_support::run_program("vx4calc", {"--help"}, {}, "Q\n");
-    EXPECT_EQ(visible(help_run.out),
-              visible("VX4CALC Ver 1.0 - Command Line Integer Calculator\n"
-                      "Interactive calculator: start it with no arguments; vx4calc ? starts it showing this help.\n" +
-                      help));
-    EXPECT_EQ(help_run.err, "");
-    EXPECT_EQ(help_run.status, 0);
-
-    auto version_run = test_support::run_program("vx4calc", {"--version", "?"}, {}, "Q\n");
-    EXPECT_EQ(version_run.out, test_support::program_texts_of("vx4calc").version);
-    EXPECT_EQ(version_run.err, "");
-    EXPECT_EQ(version_run.status, 0);
-
-    auto other = test_support::run_program("vx4calc", {"--helpful"}, {}, "Q\n");
-    EXPECT_EQ(visible(other.out), visible(start + P));
-}
+INSTANTIATE_TEST_SUITE_P(
+    start, calc_dialogue,
+    testing::Values(
+        started("question_mark_argument_shows_help_before_the_first_prompt", {"?"}, help + shown("0") + P),
+        started("other_word_with_a_question_mark_starts_plainly", {"x?"}, shown("0") + P),
+        // Neither answer starts the dialogue: no opening lines, no prompt.
+        started("help_answers_without_starting", {"--help"},
+                "VX4CALC Ver 1.0 - Command Line Integer Calculator\n"
+                "Interactive calculator: start it with no arguments; vx4calc ? starts it showing this help.\n" +
+                    help),
+        started("version_answers_without_starting", {"--version", "?"}, test_support::program_texts_of("vx4calc").version),
+        started("other_long_word_starts_plainly", {"--helpful"}, shown("0") + P)),
+    test_support::case_name);
 
 TEST(calc_start, runs_in_process_on_any_streams)
 {

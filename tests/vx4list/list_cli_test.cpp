@@ -188,15 +188,22 @@ TEST(ListDisassembler, IsAskedForExactlyTheStretch)
                                         "\t\tOR\tBP,CX\t\t\t;00101 09CD\n"));
 }
 
-TEST(ListNames, ExeBeforeComWhateverTheCase)
+// The .EXE file is looked for before the .COM file, whatever the case of either.
+cli_case exe_before_com()
+{
+    cli_case c{"exe_before_com_whatever_the_case", "vx4list", {"prog"},
+               {{"prog.com", com_bytes}, {"Prog.Exe", mz(2, "\xC3")}}, "", "", "", 0,
+               {{"PROG.DIS", heading("PROG.EXE: disassembly of 00000h to 00000h") + "\t\tRET\t\t\t\t;00000 C3\n"}}};
+    c.with.needs = {"ndisasm"};
+    return c;
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, ListCommandLine, ::testing::Values(exe_before_com()), test_support::case_name);
+
+TEST(ListNames, ComFoundWhateverTheCase)
 {
     if (!test_support::find_on_path("ndisasm"))
         GTEST_SKIP() << "ndisasm is not on PATH (Debian package nasm)";
-    const file_map both{{"prog.com", com_bytes}, {"Prog.Exe", mz(2, "\xC3")}};
-    test_support::program_run run = run_program("vx4list", {"prog"}, both);
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(visible(run.files["PROG.DIS"]),
-              visible(heading("PROG.EXE: disassembly of 00000h to 00000h") + "\t\tRET\t\t\t\t;00000 C3\n"));
     test_support::program_run com = run_program("vx4list", {"PROG"}, {{"prog.com", com_bytes}});
     EXPECT_EQ(com.status, 0) << com.err;
     EXPECT_TRUE(com.files["PROG.DIS"].starts_with(heading("PROG.COM: disassembly of 00100h to 00104h")));
