@@ -59,8 +59,9 @@ const frame::tool_variant data_variant{
 
 namespace {
 
-// Option words and command-file lines live in a 100-byte buffer.
-constexpr size_t option_capacity = 99;
+// Option words and command-file lines hold the longest name after the two
+// characters of -O, -A or -I.
+constexpr size_t option_capacity = frame::name_capacity + 2;
 
 enum class source { command_line, command_file };
 
