@@ -1,30 +1,166 @@
-// Names of exactly 79 characters, the most a name buffer holds, for the
-// programs whose reports are too long to write out here: a run with the
-// longest input name or output name gives byte for byte what a run with a
-// short name gives, with only the name itself changed.
+// Long names for every program that takes one: an input name or an output
+// name of 79, 80, 300, 4,000 and 4,095 characters (the most a path may hold,
+// the program's extension included) gives byte for byte what a short name
+// gives, with only the name itself changed.  The long names lead out of the
+// program's directory ("../") into nested directories beside it, made and
+// read one part at a time: the same path from the root would pass the limit.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "robust_fixtures.h"
 #include "tests/support/named_case.h"
 #include "tests/support/run_program.h"
+#include "tests/support/scratch_dir.h"
 
 using namespace robust_test;
 using test_support::file_map;
 
 namespace {
 
-// 40 + 1 + 34 + 4 characters: 79.
-const std::string long_dir = std::string(40, 'D');
-const std::string long_base = std::string(34, 'A');
+std::vector<std::string> parts_of(const std::string& path)
+{
+    std::vector<std::string> parts;
+    for (size_t from = 0; from < path.size();) {
+        const size_t to = std::min(path.find('/', from), path.size());
+        parts.push_back(path.substr(from, to - from));
+        from = to + 1;
+    }
+    return parts;
+}
 
-struct longest_name : test_support::named_case {
+// The names in directory `dir`, without "." and "..".
+std::vector<std::string> entries_of(int dir)
+{
+    std::vector<std::string> names;
+    // An own descriptor: closedir closes it, and its offset is its own.
+    DIR* d = fdopendir(openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!d)
+        throw std::runtime_error("cannot list a directory");
+    while (const dirent* e = readdir(d))
+        if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
+            names.emplace_back(e->d_name);
+    closedir(d);
+    return names;
+}
+
+std::string read_all(int fd)
+{
+    std::string bytes;
+    char block[65536];
+    for (ssize_t n; (n = read(fd, block, sizeof block)) > 0;)
+        bytes.append(block, static_cast<size_t>(n));
+    return bytes;
+}
+
+// The files under a directory, reached part by part from an open
+// descriptor, so that no path handed to the system is longer than a part.
+class tree_at {
+public:
+    explicit tree_at(const std::filesystem::path& top) : top_(open(top.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        if (top_ < 0)
+            throw std::runtime_error("cannot open " + top.string());
+    }
+    ~tree_at()
+    {
+        clear(top_);
+        close(top_);
+    }
+    tree_at(const tree_at&) = delete;
+    tree_at& operator=(const tree_at&) = delete;
+
+    void make_dirs(const std::string& dirs) const { close(descend(dirs, true)); }
+
+    void put(const std::string& name, const std::string& bytes) const
+    {
+        const int dir = descend(directory_of(name), true);
+        const int fd = openat(dir, name.substr(name.rfind('/') + 1).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                              0600);
+        close(dir);
+        if (fd < 0 || write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+            throw std::runtime_error("cannot write a fixture");
+        close(fd);
+    }
+
+    // Every regular file, by its name from the top.
+    file_map files() const
+    {
+        file_map found;
+        collect(top_, "", found);
+        return found;
+    }
+
+private:
+    // The directory `dirs` ("A/B/C") below the top, made where `make` and
+    // missing; the caller closes it.
+    int descend(const std::string& dirs, bool make) const
+    {
+        int at = dup(top_);
+        for (const std::string& part : parts_of(dirs)) {
+            if (make)
+                mkdirat(at, part.c_str(), 0700);  // one already there serves
+            const int next = openat(at, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            close(at);
+            if (next < 0)
+                throw std::runtime_error("cannot reach a directory");
+            at = next;
+        }
+        return at;
+    }
+
+    static void collect(int dir, const std::string& prefix, file_map& found)
+    {
+        for (const std::string& name : entries_of(dir)) {
+            struct stat st {};
+            if (fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+                continue;
+            const int fd = S_ISDIR(st.st_mode) || S_ISREG(st.st_mode)
+                               ? openat(dir, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)
+                               : -1;
+            if (fd < 0)
+                continue;
+            if (S_ISDIR(st.st_mode))
+                collect(fd, prefix + name + "/", found);
+            else
+                found[prefix + name] = read_all(fd);
+            close(fd);
+        }
+    }
+
+    static void clear(int dir)
+    {
+        for (const std::string& name : entries_of(dir)) {
+            const int sub = openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (sub >= 0) {
+                clear(sub);
+                close(sub);
+                unlinkat(dir, name.c_str(), AT_REMOVEDIR);
+            } else {
+                unlinkat(dir, name.c_str(), 0);
+            }
+        }
+    }
+
+    int top_;
+};
+
+struct long_name_case : test_support::named_case {
     const char* program;
-    std::string input;      // the program file, put as PROG<ext> and as long_dir/long_base<ext>
-    std::string extension;  // of the input
-    std::string report;     // the extension of the -O file
+    std::string input;       // the program file's bytes
+    std::string extension;   // of its file
+    std::string typed;       // the extension as typed: none where the program adds it
+    std::string report;      // the extension of the -O file
+    std::vector<std::string> more_args;  // after the name: the comparer's second file
+    file_map more_files;                 // in the program's directory
 };
 
 std::string replaced(std::string text, const std::string& from, const std::string& to)
@@ -34,59 +170,112 @@ std::string replaced(std::string text, const std::string& from, const std::strin
     return text;
 }
 
-class LongestName : public ::testing::TestWithParam<longest_name> {};
-
-TEST_P(LongestName, InputNameOf79ReadsAsAShortOne)
+// The files of a short run as they stand in the long run's scratch
+// directory: those of the program's directory under "RUN/".
+file_map in_run_dir(const file_map& files)
 {
-    const longest_name& c = GetParam();
-    const std::string short_name = "PROG" + c.extension;
-    const std::string long_name = long_dir + "/" + long_base + c.extension;
-    ASSERT_EQ(long_name.size(), 79u);
-
-    const test_support::program_run short_run = test_support::run_program(c.program, {"prog" + c.extension},
-                                                                         file_map{{short_name, c.input}});
-    const test_support::program_run long_run =
-        test_support::run_program(c.program, {long_name}, file_map{{long_name, c.input}});
-    ASSERT_EQ(short_run.status, 0) << short_run.err;
-    EXPECT_EQ(long_run.status, 0);
-    EXPECT_EQ(long_run.out, replaced(short_run.out, short_name, long_name));
-    EXPECT_EQ(long_run.err, short_run.err);
-    // A report that goes to a file is named after the input's last part.
-    file_map expected;
-    for (const auto& [name, bytes] : short_run.files) {
-        if (name == short_name)
-            expected[long_name] = bytes;
-        else
-            expected[replaced(name, "PROG", long_base)] = replaced(bytes, short_name, long_name);
-    }
-    EXPECT_EQ(long_run.files, expected);
+    file_map moved;
+    for (const auto& [name, bytes] : files)
+        moved["RUN/" + name] = bytes;
+    return moved;
 }
 
-TEST_P(LongestName, OutputNameOf79IsWrittenAsAShortOne)
-{
-    const longest_name& c = GetParam();
-    const std::string input = "PROG" + c.extension;
-    const std::string long_report = std::string(75, 'R') + c.report;
-    ASSERT_EQ(long_report.size(), 79u);
+const size_t lengths[] = {79, 80, 300, 4000, 4095};
 
-    const test_support::program_run short_run =
-        test_support::run_program(c.program, {"prog" + c.extension, "-Or"}, file_map{{input, c.input}});
-    const test_support::program_run long_run = test_support::run_program(
-        c.program, {"prog" + c.extension, "-O" + std::string(75, 'r')}, file_map{{input, c.input}});
+// The long run's layout: the program runs in RUN, its long names lead
+// through ".." to the directories beside RUN.
+struct long_run_dir {
+    test_support::scratch_dir scratch;
+    std::filesystem::path run = made(scratch.path() / "RUN");
+    tree_at tree{scratch.path()};  // empties the scratch directory before it goes
+
+    static std::filesystem::path made(const std::filesystem::path& dir)
+    {
+        std::filesystem::create_directory(dir);
+        return dir;
+    }
+};
+
+class LongName : public ::testing::TestWithParam<long_name_case> {};
+
+TEST_P(LongName, InputNameReadsAsAShortOne)
+{
+    const long_name_case& c = GetParam();
+    const std::string short_name = "PROG" + c.extension;
+    std::vector<std::string> short_args{"prog" + c.typed};
+    short_args.insert(short_args.end(), c.more_args.begin(), c.more_args.end());
+    file_map short_files = c.more_files;
+    short_files[short_name] = c.input;
+    const test_support::program_run short_run = test_support::run_program(c.program, short_args, short_files);
     ASSERT_EQ(short_run.status, 0) << short_run.err;
-    ASSERT_EQ(short_run.files.count("R" + c.report), 1u);
-    EXPECT_EQ(long_run.status, 0);
-    EXPECT_EQ(long_run.out, replaced(short_run.out, "R" + c.report, long_report));
-    EXPECT_EQ(long_run.err, replaced(short_run.err, "R" + c.report, long_report));
-    file_map expected{{input, c.input}, {long_report, short_run.files.at("R" + c.report)}};
-    EXPECT_EQ(long_run.files, expected);
+
+    for (size_t length : lengths) {
+        SCOPED_TRACE("a name of " + std::to_string(length));
+        const std::string beside = long_name(length - 3, short_name);  // from the scratch directory
+        const std::string name = "../" + beside;                         // from the program's
+        ASSERT_EQ(name.size(), length);
+        long_run_dir at;
+        at.tree.put(beside, c.input);
+        std::vector<std::string> args = short_args;
+        args[0] = name.substr(0, name.size() - c.extension.size()) + c.typed;
+        const test_support::program_run long_run =
+            test_support::run_program_in(at.run.string(), c.program, args, {c.more_files, {}, {}, {}});
+
+        EXPECT_EQ(long_run.status, 0);
+        EXPECT_EQ(long_run.out, replaced(short_run.out, short_name, name));
+        EXPECT_EQ(long_run.err, replaced(short_run.err, short_name, name));
+        file_map expected{{beside, c.input}};
+        for (const auto& [file, bytes] : in_run_dir(short_run.files))
+            if (file != "RUN/" + short_name)
+                expected[file] = replaced(bytes, short_name, name);
+        EXPECT_EQ(at.tree.files(), expected);
+    }
+}
+
+TEST_P(LongName, OutputNameIsWrittenAsAShortOne)
+{
+    const long_name_case& c = GetParam();
+    // Long enough that no heading pads it, as it pads a name of less than 32.
+    const std::string short_stem(32, 'R');
+    const std::string short_report = short_stem + c.report;
+    std::vector<std::string> args{"prog" + c.typed};
+    args.insert(args.end(), c.more_args.begin(), c.more_args.end());
+    args.push_back("-O" + std::string(32, 'r'));
+    file_map files = c.more_files;
+    files["PROG" + c.extension] = c.input;
+    const test_support::program_run short_run = test_support::run_program(c.program, args, files);
+    ASSERT_EQ(short_run.status, 0) << short_run.err;
+    ASSERT_EQ(short_run.files.count(short_report), 1u);
+
+    for (size_t length : lengths) {
+        SCOPED_TRACE("a name of " + std::to_string(length));
+        // The program adds the extension.
+        const std::string beside = long_name(length - 3 - c.report.size(), short_stem);
+        const std::string report = "../" + beside + c.report;
+        ASSERT_EQ(report.size(), length);
+        long_run_dir at;
+        at.tree.make_dirs(directory_of(beside));
+        args.back() = "-O../" + beside;
+        const test_support::program_run long_run =
+            test_support::run_program_in(at.run.string(), c.program, args, {files, {}, {}, {}});
+
+        EXPECT_EQ(long_run.status, 0);
+        EXPECT_EQ(long_run.out, replaced(short_run.out, short_report, report));
+        EXPECT_EQ(long_run.err, replaced(short_run.err, short_report, report));
+        file_map expected = in_run_dir(files);
+        expected[beside + c.report] = replaced(short_run.files.at(short_report), short_report, report);
+        EXPECT_EQ(at.tree.files(), expected);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    All, LongestName,
-    ::testing::Values(longest_name{{"hdr"}, "vx4hdr", small_exe("AB"), ".EXE", ".HDR"},
-                      // One RET.
-                      longest_name{{"list"}, "vx4list", "\xC3", ".COM", ".DIS"}),
+    All, LongName,
+    ::testing::Values(long_name_case{{"data"}, "vx4data", "AB", ".BIN", ".BIN", ".DAT", {}, {}},
+                      long_name_case{{"comp"}, "vx4comp", "AB", ".COM", ".COM", ".CMP", {"b.com"}, {{"B.COM", "AC"}}},
+                      long_name_case{{"xref"}, "vx4xref", "LABEL1:\tNOP\t;00010\n", ".DIS", "", ".XRF", {}, {}},
+                      long_name_case{{"hdr"}, "vx4hdr", small_exe("AB"), ".EXE", "", ".HDR", {}, {}},
+                      // One RET; the program tries .EXE and then .COM.
+                      long_name_case{{"list"}, "vx4list", "\xC3", ".COM", "", ".DIS", {}, {}}),
     test_support::case_name);
 
 }  // namespace
