@@ -161,7 +161,24 @@ struct long_name_case : test_support::named_case {
     std::string report;      // the extension of the -O file
     std::vector<std::string> more_args;  // after the name: the comparer's second file
     file_map more_files;                 // in the program's directory
+    // The file it writes with the input's long name in it, from the file
+    // with the short name put in its place; none for the same.
+    std::string (*long_form)(std::string) = nullptr;
 };
+
+// vx4list's heading, ";- " with the name and the stretch, goes on over
+// further ";- " lines where it would pass 198 characters, the most a line
+// of the listing may hold for the cross-referencer.
+std::string heading_over_lines(std::string listing)
+{
+    const size_t from = listing.find('\n') + 1;
+    const size_t to = listing.find('\n', from);
+    const std::string about = listing.substr(from + 3, to - from - 3);
+    std::string lines;
+    for (size_t at = 0; at < about.size(); at += 195)
+        lines += ";- " + about.substr(at, 195) + "\n";
+    return listing.replace(from, to + 1 - from, lines);
+}
 
 std::string replaced(std::string text, const std::string& from, const std::string& to)
 {
@@ -227,7 +244,8 @@ TEST_P(LongName, InputNameReadsAsAShortOne)
         file_map expected{{beside, c.input}};
         for (const auto& [file, bytes] : in_run_dir(short_run.files))
             if (file != "RUN/" + short_name)
-                expected[file] = replaced(bytes, short_name, name);
+                expected[file] = c.long_form ? c.long_form(replaced(bytes, short_name, name))
+                                             : replaced(bytes, short_name, name);
         EXPECT_EQ(at.tree.files(), expected);
     }
 }
@@ -275,7 +293,7 @@ INSTANTIATE_TEST_SUITE_P(
                       long_name_case{{"xref"}, "vx4xref", "LABEL1:\tNOP\t;00010\n", ".DIS", "", ".XRF", {}, {}},
                       long_name_case{{"hdr"}, "vx4hdr", small_exe("AB"), ".EXE", "", ".HDR", {}, {}},
                       // One RET; the program tries .EXE and then .COM.
-                      long_name_case{{"list"}, "vx4list", "\xC3", ".COM", "", ".DIS", {}, {}}),
+                      long_name_case{{"list"}, "vx4list", "\xC3", ".COM", "", ".DIS", {}, {}, heading_over_lines}),
     test_support::case_name);
 
 }  // namespace
