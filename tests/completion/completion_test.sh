@@ -7,7 +7,7 @@
 #
 # usage: completion_test.sh <completion script> <cmake> <build tree>
 set -uo pipefail
-script=$1 cmake=$2 build=$3
+script=$(realpath "$1") cmake=$2 build=$(realpath "$3")
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -19,6 +19,12 @@ touch GREET.EXE greet.exe Prog.Exe other.com Other.COM LIST.DIS x.dis a.txt cmd.
 failed=0
 # shellcheck source=/dev/null
 source "$script"
+# readline's options for the words offered, as the completion sets them.
+compopt()
+{
+    [[ $* == *"-o nospace"* ]] && nospace=1
+    return 0
+}
 
 # offers "<expected words, sorted, joined by |>" word...
 # The last word is the one being completed.
@@ -31,6 +37,7 @@ offers()
     COMP_LINE="$*"
     COMP_POINT=${#COMP_LINE}
     COMPREPLY=()
+    nospace=0
     local function
     function=$(complete -p "$1" 2>/dev/null | sed -n 's/.*-F \([^ ]*\) .*/\1/p')
     if [[ -z $function ]]; then
@@ -69,6 +76,27 @@ offers '-O|-OSub/' vx4data x -O
 offers '-oSub/' vx4hdr x -os
 offers '' vx4xref x -OSub/
 offers '' vx4list x -B1
+# A word that takes its value in the same word is offered without a space
+# after it, any other with one.
+spacing()
+{
+    local expected=$1
+    shift
+    offers "$1" "${@:2}"
+    local got=spaced
+    ((nospace)) && got=unspaced
+    if [[ $got != "$expected" ]]; then
+        printf 'FAIL: %s\n  expected the word %s, got it %s\n' "${*:2}" "$expected" "$got"
+        failed=1
+    fi
+}
+spacing unspaced '-bs' vx4data x -bs
+spacing unspaced '-oSub/' vx4data x -oS
+spacing spaced '-T0|-T1|-T2|-T3|-T4|-T5|-T6|-T7|-T8|-T9' vx4xref x -T
+spacing spaced '-f' vx4data x -f
+spacing spaced '-X' vx4hdr x -X
+spacing spaced 'Prog.Exe' vx4hdr P
+
 # File names: the extensions each program reads, whatever their case, and
 # directories to go on into; hidden names when a dot is typed.
 offers 'GREET.EXE|Prog.Exe|Sub|greet.exe|with space.exe' vx4hdr ''
