@@ -167,6 +167,13 @@ INSTANTIATE_TEST_SUITE_P(
             data_err_prefix + name_message(data_output_4096 + ".DAT"), 1),
         row("data_command_file_name_of_4096", "vx4data", {"prog.bin", "-I" + long_name(4092, "SET")}, data_prog,
             "", data_err_prefix + name_message(long_name(4092, "SET") + ".ARG"), 1),
+        // The names of command-file lines keep the same limit.
+        row("data_command_file_output_name_of_300", "vx4data", {"prog.bin"},
+            with(data_prog, "PROG.ARG", "-O" + data_output_300 + "\n"), "", "", 0,
+            {{data_output_300 + ".DAT", data_listing}}, directory(directory_of(data_output_300))),
+        row("data_command_file_append_name_of_4096", "vx4data", {"prog.bin"},
+            with(data_prog, "PROG.ARG", "-A" + data_output_4096 + "\n"), "",
+            data_err_prefix + name_message(data_output_4096 + ".DAT"), 1),
         // A word or line holds the longest name after "-O": 4,097 characters.
         row("data_option_word_of_4097", "vx4data", {"prog.bin", "-HP0" + std::string(4093, ' ')}, data_prog,
             data_listing_at_0, "", 0),

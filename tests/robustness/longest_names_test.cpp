@@ -1,7 +1,8 @@
 // Long names for every program that takes one: an input name or an output
-// name of 79, 80, 300, 4,000 and 4,095 characters (the most a path may hold,
-// the program's extension included) gives byte for byte what a short name
-// gives, with only the name itself changed.  The long names lead out of the
+// name (and vx4data's -A, -I and command-file names) of 79, 80, 300, 4,000
+// and 4,095 characters (the most a path may hold, the program's extension
+// included) gives byte for byte what a short name gives, with only the
+// name itself changed.  The long names lead out of the
 // program's directory ("../") into nested directories beside it, made and
 // read one part at a time: the same path from the root would pass the limit.
 #include <gtest/gtest.h>
@@ -285,6 +286,75 @@ TEST_P(LongName, OutputNameIsWrittenAsAShortOne)
         EXPECT_EQ(at.tree.files(), expected);
     }
 }
+
+// vx4data's other names: the file -A appends to, the command file -I
+// names, and the -O and -A names of command-file lines.  Each is given as
+// a long name and as a short one; the runs differ in that name alone.
+struct data_name_case : test_support::named_case {
+    std::string option;      // "-A", "-I" or "-O", followed by the name
+    bool in_command_file;    // the option is a line of PROG.ARG
+    std::string extension;   // the program adds it to the name
+    // What the named file holds, for one that is read: the command file of
+    // -I, which is looked for by its last part in the current directory.
+    // None for a file written.
+    std::string read_bytes;
+};
+
+class DataName : public ::testing::TestWithParam<data_name_case> {};
+
+TEST_P(DataName, LongNameWorksAsAShortOne)
+{
+    const data_name_case& c = GetParam();
+    const bool reads = !c.read_bytes.empty();
+    const std::string short_stem(32, 'R');
+    const std::string short_file = short_stem + c.extension;
+    // The arguments and the files in the program's directory of a run that
+    // names `name`.
+    auto setup = [&](const std::string& name) {
+        std::pair<std::vector<std::string>, file_map> run{{"prog.bin"}, {{"PROG.BIN", "AB"}}};
+        if (c.in_command_file)
+            run.second["PROG.ARG"] = c.option + name + "\n";
+        else
+            run.first.push_back(c.option + name);
+        if (reads)
+            run.second[short_file] = c.read_bytes;
+        return run;
+    };
+
+    const auto [short_args, short_files] = setup(short_stem);
+    const test_support::program_run short_run = test_support::run_program("vx4data", short_args, short_files);
+    ASSERT_EQ(short_run.status, 0) << short_run.err;
+    ASSERT_EQ(short_run.files.count(short_file), 1u);
+
+    for (size_t length : lengths) {
+        SCOPED_TRACE("a name of " + std::to_string(length));
+        const std::string beside = long_name(length - 3 - c.extension.size(), short_stem);
+        const std::string file = "../" + beside + c.extension;
+        ASSERT_EQ(file.size(), length);
+        long_run_dir at;
+        at.tree.make_dirs(directory_of(beside));
+        const auto [args, files] = setup("../" + beside);
+        const test_support::program_run long_run =
+            test_support::run_program_in(at.run.string(), "vx4data", args, {files, {}, {}, {}});
+
+        EXPECT_EQ(long_run.status, 0);
+        EXPECT_EQ(long_run.out, replaced(short_run.out, short_file, file));
+        EXPECT_EQ(long_run.err, replaced(short_run.err, short_file, file));
+        file_map expected = in_run_dir(files);
+        if (!reads)
+            expected[beside + c.extension] = replaced(short_run.files.at(short_file), short_file, file);
+        EXPECT_EQ(at.tree.files(), expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, DataName,
+    ::testing::Values(data_name_case{{"append"}, "-A", false, ".DAT", ""},
+                      // The command file sets the origin 0: its listing shows it.
+                      data_name_case{{"command_file"}, "-I", false, ".ARG", "-HP0\n"},
+                      data_name_case{{"output_in_command_file"}, "-O", true, ".DAT", ""},
+                      data_name_case{{"append_in_command_file"}, "-A", true, ".DAT", ""}),
+    test_support::case_name);
 
 INSTANTIATE_TEST_SUITE_P(
     All, LongName,
