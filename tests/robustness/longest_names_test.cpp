@@ -359,6 +359,10 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     All, LongName,
     ::testing::Values(long_name_case{{"data"}, "vx4data", "AB", ".BIN", ".BIN", ".DAT", {}, {}},
+                      // Without an extension: the command file, found by the
+                      // name's last part here, sets the origin 0.
+                      long_name_case{{"data_command_file"}, "vx4data", "AB", "", "", ".DAT", {},
+                                     {{"PROG.ARG", "-HP0\n"}}},
                       long_name_case{{"comp"}, "vx4comp", "AB", ".COM", ".COM", ".CMP", {"b.com"}, {{"B.COM", "AC"}}},
                       long_name_case{{"xref"}, "vx4xref", "LABEL1:\tNOP\t;00010\n", ".DIS", "", ".XRF", {}, {}},
                       long_name_case{{"hdr"}, "vx4hdr", small_exe("AB"), ".EXE", "", ".HDR", {}, {}},
