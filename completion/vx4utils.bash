@@ -14,15 +14,18 @@
 
 # Adds to COMPREPLY the entries of the directory named in $2 (a file name
 # being typed, after the option letters $1) whose names begin with what is
-# typed, case-blind. Directories are always offered (with a / after them
-# behind option letters); files only when $3 is "files", and then, with extensions after it, only
-# those ending in one of them, case-blind. Hidden entries only when the
-# name typed begins with a dot.
+# typed, case-blind. Directories are offered (with a / after them behind
+# option letters) unless $3 is "here"; files only when $3 is "files" or
+# "here", and then, with extensions after it, only those ending in one of
+# them, case-blind. "here" offers only the current directory's files, for
+# a name that the program looks for by its last part there. Hidden
+# entries only when the name typed begins with a dot.
 _vx4_names()
 {
     local letters=$1 word=$2 what=$3
     shift 3
     local dir= base=$word
+    [[ $what == here && $word == */* ]] && return 0
     if [[ $word == */* ]]; then
         dir=${word%/*}/
         base=${word##*/}
@@ -64,6 +67,7 @@ _vx4_names()
         name=${path##*/}
         [[ $name == "$base"* ]] || continue
         if [[ -d $path ]]; then
+            [[ $what == here ]] && continue
             # After option letters readline cannot tell a directory, so the
             # / is put in here; a plain name gets it from readline.
             if [[ -n $letters ]]; then
@@ -74,7 +78,7 @@ _vx4_names()
             fi
             continue
         fi
-        [[ $what == files ]] || continue
+        [[ $what == files || $what == here ]] || continue
         wanted=$(($# == 0))
         for ext; do
             [[ $name == *."$ext" ]] && wanted=1
@@ -157,8 +161,9 @@ _vx4_complete()
                 _vx4_names "${cur:0:2}" "${cur:2}" files
                 ;;
             vx4data:-I*)
+                # The command file is read from the current directory.
                 _vx4_options "$cur" "${options[@]}"
-                _vx4_names "${cur:0:2}" "${cur:2}" files arg
+                _vx4_names "${cur:0:2}" "${cur:2}" here arg
                 ;;
             *:-O*)
                 # An output file must not exist: only its directory is there

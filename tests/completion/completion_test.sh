@@ -69,7 +69,9 @@ offers '-hP' vx4list x -h
 # Values within the option's word: a digit, a mode, a file or a directory.
 offers '-T0|-T1|-T2|-T3|-T4|-T5|-T6|-T7|-T8|-T9' vx4comp a b -T
 offers '-A1' vx4data x -A1
-offers '-I|-ISub/|-Icmd.ARG' vx4data x -I
+# The command file of -I is read from the current directory: no folders.
+offers '-I|-Icmd.ARG' vx4data x -I
+offers '' vx4data x -ISub/
 offers '-Icmd.ARG' vx4data x -ICMD.arg
 offers '-Aa.txt' vx4data x -Aa
 offers '-O|-OSub/' vx4data x -O
