@@ -24,6 +24,7 @@
 #include "listing_writer.h"
 #include "ndisasm_run.h"
 #include "scratch_file.h"
+#include "statement_line.h"
 
 namespace vx4list {
 
@@ -227,23 +228,31 @@ void put_block(frame::tool_context& ctx, std::string& block)
     block.clear();
 }
 
-// Three comment lines that the cross-referencer passes over (";-").
+// Comment lines that the cross-referencer passes over (";-"): a rule, the
+// file's name with the stretch, a rule.  A name too long for one line goes
+// on over further ";- " lines, none longer than the cross-referencer reads
+// at once.
 void write_heading(frame::tool_context& ctx, const std::string& input_name, const stretch& s)
 {
     const std::string rule = ";" + std::string(71, '-') + "\n";
-    std::string text = rule + ";- ";
+    std::string about;
     for (char c : input_name)
-        text += c >= 0x20 && c < 0x7F ? c : '?';
+        about += c >= 0x20 && c < 0x7F ? c : '?';
     if (s.count == 0) {
-        text += ": nothing to list";
+        about += ": nothing to list";
     } else {
-        text += ": disassembly of ";
-        append_hex(text, s.first, 5);
-        text += "h to ";
-        append_hex(text, s.first + s.count - 1, 5);
-        text += 'h';
+        about += ": disassembly of ";
+        append_hex(about, s.first, 5);
+        about += "h to ";
+        append_hex(about, s.first + s.count - 1, 5);
+        about += 'h';
     }
-    text += "\n" + rule;
+    const std::string lead = ";- ";
+    const size_t per_line = max_line_length - lead.size();
+    std::string text = rule;
+    for (size_t at = 0; at < about.size(); at += per_line)
+        text += lead + about.substr(at, per_line) + "\n";
+    text += rule;
     put_block(ctx, text);
 }
 
