@@ -8,6 +8,7 @@
 #include <array>
 #include <bit>
 #include <charconv>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
@@ -539,10 +540,11 @@ private:
 };
 
 // A line built in a buffer of its own, which the next start() reuses: for
-// the lines of a report, whose longest are a few hundred characters.
+// the lines of a report, whose longest hold a name as long as the system's
+// path limit and a few hundred characters more.
 class line_text {
 public:
-    static constexpr size_t room = 4096;
+    static constexpr size_t room = PATH_MAX + 4096;
 
     line_text() : bytes_(room, '\0'), line_(bytes_.data(), room, line_rules{}) {}
     line_text(const line_text&) = delete;

@@ -24,6 +24,7 @@
 #include "listing_writer.h"
 #include "ndisasm_run.h"
 #include "scratch_file.h"
+#include "statement_line.h"
 
 namespace vx4list {
 
@@ -226,25 +227,32 @@ void put_block(frame::tool_context& ctx, std::string& block)
     block.clear();
 }
 
-// Three comment lines that the cross-referencer passes over (";-").
+// Comment lines that the cross-referencer passes over (";-"): a rule, the
+// file's name with the stretch, a rule.  A name too long for one line goes
+// on over further ";- " lines, none longer than the cross-referencer reads
+// at once.
 void write_heading(frame::tool_context& ctx, const std::string& input_name, const stretch& s)
 {
-    std::string shown_name = input_name;
-    for (char& c : shown_name)
-        c = c >= 0x20 && c < 0x7F ? c : '?';
-    const std::string rule(71, '-');
-    frame::line_text line;
-    // ";%s\n;- %s: disassembly of %05Xh to %05Xh\n;%s\n" of the rule, the
-    // name, the stretch's first and last addresses and the rule; for no
-    // stretch ";- %s: nothing to list" in the middle
-    frame::line_builder& b = line.start(frame::line_rules{});
-    b.text(";").text(rule).text("\n;- ").text(shown_name);
-    if (s.count == 0)
-        b.text(": nothing to list");
-    else
-        b.text(": disassembly of ").hex(s.first, 5).text("h to ").hex(s.first + s.count - 1, 5).text("h");
-    b.text("\n;").text(rule).text("\n");
-    frame::put_lines(ctx, b.view());
+    const std::string rule = ";" + std::string(71, '-') + "\n";
+    std::string about;
+    for (char c : input_name)
+        about += c >= 0x20 && c < 0x7F ? c : '?';
+    if (s.count == 0) {
+        about += ": nothing to list";
+    } else {
+        about += ": disassembly of ";
+        frame::append_hex(about, s.first, 5);
+        about += "h to ";
+        frame::append_hex(about, s.first + s.count - 1, 5);
+        about += 'h';
+    }
+    const std::string lead = ";- ";
+    const size_t per_line = max_line_length - lead.size();
+    std::string text = rule;
+    for (size_t at = 0; at < about.size(); at += per_line)
+        text += lead + about.substr(at, per_line) + "\n";
+    text += rule;
+    put_block(ctx, text);
 }
 
 void write_listing(frame::tool_context& ctx, branch_targets& targets, scratch_file& spool)
