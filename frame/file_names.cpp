@@ -5,13 +5,9 @@
 #include <sys/stat.h>
 #include <vector>
 
-namespace frame {
+#include "ascii.h"
 
-void upper_case(std::string& text)
-{
-    for (char& c : text)
-        c = upper_case(c);
-}
+namespace frame {
 
 bool is_separator(char c) { return c == '\\' || c == '/'; }
 

@@ -6,10 +6,6 @@
 
 namespace vx4calc {
 
-// Digits as the command language sees them, after upper-casing.
-inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
-inline bool is_hex_digit(char c) { return is_digit(c) || (c >= 'A' && c <= 'F'); }
-
 enum class seg_form { off, seg_off, linear };
 
 // A `segment` with every bit set means: take the segment from the next value.

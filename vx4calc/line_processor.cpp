@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "frame/ascii.h"
+#include "frame/hex_reader.h"
 #include "help_text.h"
 #include "operations.h"
 #include "result_format.h"
@@ -11,14 +13,8 @@
 namespace vx4calc {
 namespace {
 
-unsigned digit_value(char c)
-{
-    if (is_digit(c))
-        return static_cast<unsigned>(c - '0');
-    if (c >= 'A' && c <= 'F')
-        return static_cast<unsigned>(c - 'A' + 10);
-    return 99;
-}
+using frame::is_digit;
+using frame::is_hex_digit;
 
 class line_steps {
 public:
@@ -77,8 +73,7 @@ private:
     void upper_case_rest()
     {
         for (char* p = rest(); *p; ++p)
-            if (*p >= 'a' && *p <= 'z')
-                *p = static_cast<char>(*p - 'a' + 'A');
+            *p = frame::upper_case(*p);
     }
 
     void colon_scan()
@@ -214,7 +209,7 @@ private:
         const unsigned base = conversion_base();
         const std::size_t start = line_.pos;
         uint64_t number = 0;
-        for (unsigned d; (d = digit_value(at())) < base; ++line_.pos) {
+        for (unsigned d; (d = frame::hex_value(at())) < base; ++line_.pos) {
             uint64_t next = number * base + d;
             if (next > 0xFFFFFFFFu) {
                 number = 0xFFFFFFFFu;

@@ -9,6 +9,7 @@
 #include "cmp_file.h"
 #include "comp_messages.h"
 #include "comparison.h"
+#include "frame/ascii.h"
 #include "frame/file_names.h"
 #include "frame/line_text.h"
 #include "frame/line_writer.h"

@@ -1,6 +1,7 @@
 // The header reporter's driver: options, output before input, the header lines.
 #include "header_report.h"
 
+#include "frame/ascii.h"
 #include "frame/file_names.h"
 #include "frame/line_text.h"
 #include "frame/line_writer.h"

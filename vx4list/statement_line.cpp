@@ -2,7 +2,7 @@
 // every eight.
 #include "statement_line.h"
 
-#include "hex_text.h"
+#include "asm_numbers.h"
 
 namespace vx4list {
 

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <new>
 
+#include "frame/ascii.h"
 #include "frame/file_names.h"
 #include "frame/line_writer.h"
 #include "frame/name_buffers.h"

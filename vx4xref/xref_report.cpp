@@ -1,6 +1,7 @@
 // Layout of the cross-reference report.
 #include "xref_report.h"
 
+#include "frame/ascii.h"
 #include "frame/hex_text.h"
 #include "frame/line_text.h"
 #include "frame/line_writer.h"
