@@ -17,7 +17,7 @@
 #include "frame/line_writer.h"
 #include "frame/mz_header.h"
 #include "frame/name_buffers.h"
-#include "frame/option_values.h"
+#include "frame/option_table.h"
 #include "frame/quit.h"
 #include "frame/report_output.h"
 #include "frame/run_tool.h"
@@ -25,6 +25,7 @@
 #include "listing_writer.h"
 #include "ndisasm_run.h"
 #include "scratch_file.h"
+#include "statement_line.h"
 
 namespace vx4list {
 
@@ -46,6 +47,10 @@ const frame::tool_variant list_variant{
     "                   (Output File MUST NOT exist).\n",
     .usage_to_stdout = false,
     .option_prefixes = "-/",
+    .first_option_word = 2,
+    .option_scan = frame::scan_order::first_to_last,
+    .bare_words_refused = true,
+    .option_number_offset = 0,  // the first option word is shown as 2
     .initial_tab_spacing = 0,
     .writer = frame::line_writer::plain,
     .writes_checked = true,
@@ -67,45 +72,28 @@ struct list_options {
 list_options read_options(frame::tool_context& ctx, const frame::tool_args& args,
                           const std::string& input_name, std::string& output_name)
 {
+    using frame::option_value;
+    using frame::value_reader;
     list_options options;
-    frame::seen_flags seen;
     bool named_output = false;
-    for (size_t i = 2; i < args.size(); ++i) {
-        const int16_t number = static_cast<int16_t>(i < 32767 ? i : 32767);
-        std::string word = args[i];
-        frame::upper_case(word);
-        if (!frame::is_option_word(ctx.variant, word))
-            frame::quit(ctx, frame::bad_argument, number);
-        const char letter = word.size() > 1 ? word[1] : '\0';
-        const std::string value = word.size() > 2 ? word.substr(2) : std::string();
-        if (seen.repeat(static_cast<unsigned char>(letter)))
-            frame::quit(ctx, frame::bad_argument, number);
-        auto hex = [&](const std::string& text) {
-            uint32_t v = 0;
-            if (!frame::read_hex_value(text.c_str(), v))
-                frame::quit(ctx, frame::bad_argument, number);
-            return v;
+    auto hex_into = [](std::optional<uint32_t>& setting) {
+        return [to = &setting](const option_value& v) {
+            if (!v.given)
+                v.refuse();
+            *to = v.number;
         };
-        switch (letter) {
-        case 'B':
-            options.begin = hex(value);
-            break;
-        case 'E':
-            options.end = hex(value);
-            break;
-        case 'H':
-            if (value.empty() || value[0] != 'P')
-                frame::quit(ctx, frame::bad_argument, number);
-            options.origin = hex(value.substr(1));
-            break;
-        case 'O':
-            frame::set_output_name(ctx, output_name, value, input_name, ".DIS");
-            named_output = true;
-            break;
-        default:
-            frame::quit(ctx, frame::bad_argument, number);
-        }
-    }
+    };
+    frame::option_table table(ctx, {
+        {.letters = "B", .reader = value_reader::hex, .apply = hex_into(options.begin)},
+        {.letters = "E", .reader = value_reader::hex, .apply = hex_into(options.end)},
+        {.letters = "HP", .reader = value_reader::hex, .apply = hex_into(options.origin)},
+        {.letters = "O", .reader = value_reader::name,
+         .apply = [&](const option_value& v) {
+             frame::set_output_name(ctx, output_name, std::string(v.text), input_name, ".DIS");
+             named_output = true;
+         }},
+    });
+    table.read_command_line(args);
     if (!named_output)
         frame::set_output_name(ctx, output_name, "", input_name, ".DIS");
     return options;
@@ -241,23 +229,31 @@ void put_block(frame::tool_context& ctx, std::string& block)
     block.clear();
 }
 
-// Three comment lines that the cross-referencer passes over (";-").
+// Comment lines that the cross-referencer passes over (";-"): a rule, the
+// file's name with the stretch, a rule.  A name too long for one line goes
+// on over further ";- " lines, none longer than the cross-referencer reads
+// at once.
 void write_heading(frame::tool_context& ctx, const std::string& input_name, const stretch& s)
 {
     const std::string rule = ";" + std::string(71, '-') + "\n";
-    std::string text = rule + ";- ";
+    std::string about;
     for (char c : input_name)
-        text += c >= 0x20 && c < 0x7F ? c : '?';
+        about += c >= 0x20 && c < 0x7F ? c : '?';
     if (s.count == 0) {
-        text += ": nothing to list";
+        about += ": nothing to list";
     } else {
-        text += ": disassembly of ";
-        append_hex(text, s.first, 5);
-        text += "h to ";
-        append_hex(text, s.first + s.count - 1, 5);
-        text += 'h';
+        about += ": disassembly of ";
+        append_hex(about, s.first, 5);
+        about += "h to ";
+        append_hex(about, s.first + s.count - 1, 5);
+        about += 'h';
     }
-    text += "\n" + rule;
+    const std::string lead = ";- ";
+    const size_t per_line = max_line_length - lead.size();
+    std::string text = rule;
+    for (size_t at = 0; at < about.size(); at += per_line)
+        text += lead + about.substr(at, per_line) + "\n";
+    text += rule;
     put_block(ctx, text);
 }
 

@@ -100,8 +100,10 @@ std::vector<std::string> ndisasm_arguments(const ndisasm_request& request)
         words.push_back("-e");
         words.push_back(std::to_string(request.skip));
     }
-    // A name that begins with '-' would be read as an option.
-    words.push_back(request.path.starts_with('/') ? request.path : "./" + request.path);
+    // A name that begins with '-' would be read as an option.  Any other
+    // stays as it is, so that a name as long as the system allows still
+    // opens.
+    words.push_back(request.path.starts_with('-') ? "./" + request.path : request.path);
     return words;
 }
 

@@ -1,6 +1,6 @@
 // What the robustness tests share: each program's opening lines and error
-// prefix, small inputs, and the entries of a scratch directory that a
-// plain file map cannot hold (FIFOs, links, files that cannot be read).
+// prefix, small inputs, long names, and the entries of a scratch directory
+// that a plain file map cannot hold (FIFOs, links, files that cannot be read).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "tests/support/mz_builder.h"
@@ -58,6 +59,28 @@ inline std::string small_exe(const std::string& image)
     f.image = image;
     return f.bytes();
 }
+
+// A relative name of exactly `length` characters that ends in `last`, with
+// directory parts of `letter` in front.  A part holds at most 200 letters:
+// a file system takes no more than 255 in one part (NAME_MAX), however long
+// the whole path may be.
+inline std::string long_name(size_t length, const std::string& last, char letter = 'D')
+{
+    size_t rest = length - last.size();  // the directory parts, each with its '/'
+    if (last.size() > length || rest == 1)
+        throw std::invalid_argument("no such long name");
+    const size_t parts = (rest + 200) / 201;
+    std::string name;
+    for (size_t i = 0; i < parts; ++i) {
+        const size_t part = rest / (parts - i);
+        name.append(part - 1, letter).push_back('/');
+        rest -= part;
+    }
+    return name + last;
+}
+
+// Everything before the last '/' of a name.
+inline std::string directory_of(const std::string& name) { return name.substr(0, name.rfind('/')); }
 
 // A path that cannot be read by this process: a file of mode 000 when
 // permissions stop the reads (not for root), else a file of the kernel's

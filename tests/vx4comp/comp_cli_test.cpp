@@ -122,8 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
         // goes into it before the inputs are opened.
         cli_case{"output_kept_on_missing_input", {"a.com", "b.com", "-O"}, {}, "", "Can't open input file: A.COM\n",
                  1, {{"A.CMP", title}}},
-        cli_case{"output_name_too_long", {"a.com", "b.com", "-O" + std::string(76, 'n')}, two_files, "",
-                 err_prefix + "Name too long (79 characters at most): " + std::string(76, 'N') + ".CMP\n", 1, {}}),
+        cli_case{"output_name_too_long", {"a.com", "b.com", "-O" + std::string(4092, 'n')}, two_files, "",
+                 err_prefix + "Name too long (4095 characters at most): " + std::string(4092, 'N') + ".CMP\n", 1, {}}),
     test_support::case_name);
 
 // A word with a second '/' is an absolute path, not an option: both file

@@ -108,11 +108,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "Can't open input file: PROG.EXE\n", 1, {{"PROG.HDR", ""}}},
         cli_case{"output_left_empty_on_bad_signature", {"prog", "-O"}, {{"PROG.EXE", "M"}}, "",
                  err_prefix + "File: PROG.EXE - not .EXE\n", 1, {{"PROG.HDR", ""}}},
-        cli_case{"input_name_too_long", {std::string(76, 'A')}, {}, "",
-                 err_prefix + "Name too long (79 characters at most): " + std::string(76, 'A') + ".EXE\n",
+        cli_case{"input_name_too_long", {std::string(4092, 'A')}, {}, "",
+                 err_prefix + "Name too long (4095 characters at most): " + std::string(4092, 'A') + ".EXE\n",
                  1, {}},
-        cli_case{"output_name_too_long", {"prog", "-O" + std::string(77, 'b')}, {{"PROG.EXE", prog}}, "",
-                 err_prefix + "Name too long (79 characters at most): " + std::string(77, 'B') + ".HDR\n",
+        cli_case{"output_name_too_long", {"prog", "-O" + std::string(4092, 'b')}, {{"PROG.EXE", prog}}, "",
+                 err_prefix + "Name too long (4095 characters at most): " + std::string(4092, 'B') + ".HDR\n",
                  1, {}}),
     test_support::case_name);
 

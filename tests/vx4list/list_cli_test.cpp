@@ -104,12 +104,12 @@ INSTANTIATE_TEST_SUITE_P(
                  err_prefix + "File: PROG.EXE - EXE header larger than the file\n", 1, {}},
         cli_case{"file_ends_in_the_header_size", {"prog.bin"}, {{"PROG.BIN", "MZ\x01"}}, "",
                  err_prefix + "File: PROG.BIN - EXE header larger than the file\n", 1, {}},
-        cli_case{"input_name_too_long", {std::string(80, 'a')}, {}, "",
-                 err_prefix + "Name too long (79 characters at most): " + std::string(80, 'A') + "\n", 1, {}},
-        cli_case{"input_name_too_long_with_extension", {std::string(76, 'a')}, {}, "",
-                 err_prefix + "Name too long (79 characters at most): " + std::string(76, 'A') + ".EXE\n", 1, {}},
-        cli_case{"output_name_too_long", {"prog", "-O" + std::string(77, 'b')}, prog, "",
-                 err_prefix + "Name too long (79 characters at most): " + std::string(77, 'B') + ".DIS\n", 1, {}},
+        cli_case{"input_name_too_long", {std::string(4096, 'a')}, {}, "",
+                 err_prefix + "Name too long (4095 characters at most): " + std::string(4096, 'A') + "\n", 1, {}},
+        cli_case{"input_name_too_long_with_extension", {std::string(4092, 'a')}, {}, "",
+                 err_prefix + "Name too long (4095 characters at most): " + std::string(4092, 'A') + ".EXE\n", 1, {}},
+        cli_case{"output_name_too_long", {"prog", "-O" + std::string(4092, 'b')}, prog, "",
+                 err_prefix + "Name too long (4095 characters at most): " + std::string(4092, 'B') + ".DIS\n", 1, {}},
         nothing("empty_file", {"empty"}, {{"EMPTY.COM", ""}}, "EMPTY.COM", "EMPTY.DIS"),
         nothing("header_only", {"hdr.exe"}, {{"hdr.exe", mz(2, "")}}, "HDR.EXE", "HDR.DIS"),
         nothing("begin_after_the_end", {"prog", "-B105"}, prog, "PROG.COM", "PROG.DIS"),
@@ -186,9 +186,9 @@ TEST(ListDisassembler, IsAskedForExactlyTheStretch)
 {
     if (!list_test::on_path("ndisasm"))
         GTEST_SKIP() << "ndisasm is not on PATH (Debian package nasm)";
-    EXPECT_EQ(recorded_arguments({"prog"}, prog), "-b 16 -o 0x100 ./PROG.COM\n");
-    EXPECT_EQ(recorded_arguments({"prog", "-B102"}, prog), "-b 16 -o 0x102 -e 2 ./PROG.COM\n");
-    EXPECT_EQ(recorded_arguments({"prog", "-HP0"}, {{"PROG.EXE", mz(2, com_bytes)}}), "-b 16 -o 0x0 -e 32 ./PROG.EXE\n");
+    EXPECT_EQ(recorded_arguments({"prog"}, prog), "-b 16 -o 0x100 PROG.COM\n");
+    EXPECT_EQ(recorded_arguments({"prog", "-B102"}, prog), "-b 16 -o 0x102 -e 2 PROG.COM\n");
+    EXPECT_EQ(recorded_arguments({"prog", "-HP0"}, {{"PROG.EXE", mz(2, com_bytes)}}), "-b 16 -o 0x0 -e 32 PROG.EXE\n");
     // A stretch that ends early is a private copy of its bytes, gone afterwards.
     std::string listing;
     const std::string words = recorded_arguments({"prog", "-B101", "-E102"}, prog, &listing);

@@ -143,20 +143,27 @@ TEST(Walkthrough, EveryCommandPrintsWhatTheReadmeShows)
     fs::create_directory_symlink(fs::path(VX_SOURCE_DIR) / "samples", top.path() / "samples");
     fs::create_directory_symlink(fs::path(VX_SOURCE_DIR) / "vx4data", top.path() / "vx4data");
 
+    // Pasted twice in a row into the same shell: the second round starts
+    // where the first one ended, with what it left behind.
+    const auto output_of = [&](int round, size_t i) {
+        return kept.path() / (std::to_string(round) + "." + std::to_string(i));
+    };
     std::string script = "cd " + quoted(top.path().string()) + " || exit 99\n";
-    for (size_t i = 0; i < steps.size(); ++i)
-        script += "{ " + steps[i].command + "\n} >" + quoted((kept.path() / std::to_string(i)).string()) +
-                  " 2>&1 </dev/null\n";
+    for (int round = 1; round <= 2; ++round)
+        for (size_t i = 0; i < steps.size(); ++i)
+            script += "{ " + steps[i].command + "\n} >" + quoted(output_of(round, i).string()) +
+                      " 2>&1 </dev/null\n";
     const fs::path script_path = kept.path() / "walkthrough.sh";
     std::ofstream(script_path, std::ios::binary) << script;
     const int status = std::system(("bash " + quoted(script_path.string()) + " </dev/null").c_str());
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 99) << "the shell could not run:\n" << script;
 
-    for (size_t i = 0; i < steps.size(); ++i) {
-        SCOPED_TRACE("$ " + steps[i].command);
-        const std::string printed = read_file(kept.path() / std::to_string(i));
-        EXPECT_EQ(test_support::visible(as_shown(printed)), test_support::visible(steps[i].shown));
-    }
+    for (int round = 1; round <= 2; ++round)
+        for (size_t i = 0; i < steps.size(); ++i) {
+            SCOPED_TRACE("round " + std::to_string(round) + ": $ " + steps[i].command);
+            const std::string printed = read_file(output_of(round, i));
+            EXPECT_EQ(test_support::visible(as_shown(printed)), test_support::visible(steps[i].shown));
+        }
 }
 
 }  // namespace
