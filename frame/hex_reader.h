@@ -1,6 +1,6 @@
 // Hexadecimal digits read, in either case: the value of one byte by a
 // single look-up, and numbers of hex digits alone.  Option values, which
-// the "%5lX" conversion reads, are option_values' read_hex_value.
+// the "%5lX" conversion reads, are the option table's hex reader.
 #pragma once
 
 #include <array>
