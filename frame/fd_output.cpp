@@ -132,10 +132,10 @@ bool append_to_file(const std::string& path, std::unique_ptr<report_sink>& sink)
 
 std::unique_ptr<report_sink> start_printer()
 {
-    const std::optional<piped_child> child = start_piped_child("lpr");
+    const std::optional<piped_child> child = start_piped_child({.words = {"lpr"}});
     if (!child)
         return nullptr;
-    return std::make_unique<printer_sink>(child->input_fd, child->pid);
+    return std::make_unique<printer_sink>(child->fd, child->pid);
 }
 
 }  // namespace frame

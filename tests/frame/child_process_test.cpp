@@ -1,4 +1,5 @@
-// A piped child: what goes down the pipe reaches its standard input, its
+// A piped child: what goes down the pipe reaches its standard input, or
+// what it writes comes up the pipe with its other streams on /dev/null; its
 // exit status is seen, and it starts with SIGPIPE at its default although
 // the tools ignore it (a spooler script's own pipelines must end normally).
 #include <gtest/gtest.h>
@@ -48,10 +49,10 @@ TEST(ChildProcess, FeedsItsInputWithDefaultSignals)
         script(dir, "take", "cat > '" + got + "'\ngrep '^SigIgn:' /proc/self/status > '" + mask + "'\n");
     // As the tools run: SIGPIPE ignored.
     void (*before)(int) = std::signal(SIGPIPE, SIG_IGN);
-    const std::optional<frame::piped_child> child = frame::start_piped_child(program.c_str());
+    const std::optional<frame::piped_child> child = frame::start_piped_child({.words = {program}});
     ASSERT_TRUE(child);
-    EXPECT_TRUE(frame::write_all(child->input_fd, "DB 1\n", 5));
-    ::close(child->input_fd);
+    EXPECT_TRUE(frame::write_all(child->fd, "DB 1\n", 5));
+    ::close(child->fd);
     EXPECT_TRUE(frame::wait_for_success(child->pid));
     std::signal(SIGPIPE, before);
     EXPECT_EQ(contents(got), "DB 1\n");
@@ -60,15 +61,31 @@ TEST(ChildProcess, FeedsItsInputWithDefaultSignals)
     EXPECT_FALSE(ignores_sigpipe(line)) << line;
 }
 
+TEST(ChildProcess, ItsOutputComesUpThePipe)
+{
+    test_support::scratch_dir dir;
+    // Its words, then where its input and its error output lead.
+    const std::string program =
+        script(dir, "tell", "echo \"$1|$2\"\nreadlink /proc/self/fd/0 /proc/self/fd/2\necho noise >&2\n");
+    const std::optional<frame::piped_child> child = frame::start_piped_child(
+        {.words = {program, "-o", "a b"}, .piped = frame::piped_stream::output, .others_to_null = true});
+    ASSERT_TRUE(child);
+    std::string got(4096, '\0');
+    got.resize(frame::read_fully(child->fd, got.data(), got.size()));
+    ::close(child->fd);
+    EXPECT_TRUE(frame::wait_for_success(child->pid));
+    EXPECT_EQ(got, "-o|a b\n/dev/null\n/dev/null\n");
+}
+
 TEST(ChildProcess, FailuresAreSeen)
 {
     test_support::scratch_dir dir;
     const std::string failing = script(dir, "fail", "exit 3\n");
-    const std::optional<frame::piped_child> child = frame::start_piped_child(failing.c_str());
+    const std::optional<frame::piped_child> child = frame::start_piped_child({.words = {failing}});
     ASSERT_TRUE(child);
-    ::close(child->input_fd);
+    ::close(child->fd);
     EXPECT_FALSE(frame::wait_for_success(child->pid));
-    EXPECT_FALSE(frame::start_piped_child((dir.path() / "none").c_str()));
+    EXPECT_FALSE(frame::start_piped_child({.words = {(dir.path() / "none").string()}}));
 }
 
 }  // namespace
