@@ -202,9 +202,9 @@ void listing_scanner::record_tokens()
 void listing_scanner::record_held()
 {
     for (const occurrence& o : pending_)
-        index_.warm(o.hash);
+        index_.preload(o.hash);
     for (const occurrence& o : pending_)
-        index_.tree_insert(o.name(), o.hash, o.address);
+        index_.add_occurrence(o.name(), o.hash, o.address);
     pending_.clear();
     held_ = 0;
 }
