@@ -30,10 +30,10 @@ public:
             pending_op_ = no_op;
             upper_case_rest();
             if (at() == 'Q') {
-                if (st_.seg_display == seg_form::off)
+                if (st_.seg_display == seg_form::none)
                     return line_end::quit;
                 // Leaving segment work; the Q itself is then a character without a command.
-                st_.seg_display = seg_form::off;
+                st_.seg_display = seg_form::none;
                 st_.value = st_.previous;
             }
             colon_scan();
@@ -83,8 +83,8 @@ private:
         st_.set_base(16);
         if (is_hex_digit(at()))
             st_.segment = segment_from_next;
-        if (st_.seg_display == seg_form::off)
-            st_.seg_display = std::strcmp(rest(), ":") == 0 ? seg_form::linear : seg_form::seg_off;
+        if (st_.seg_display == seg_form::none)
+            st_.seg_display = std::strcmp(rest(), ":") == 0 ? seg_form::linear : seg_form::segment_offset;
     }
 
     void command()
@@ -159,7 +159,7 @@ private:
         if (std::strcmp(rest(), ":") == 0 && st_.segment != segment_from_next) {
             // A lone colon only switches the display; it stays, an invalid character.
             st_.seg_display =
-                st_.seg_display == seg_form::seg_off ? seg_form::linear : seg_form::seg_off;
+                st_.seg_display == seg_form::segment_offset ? seg_form::linear : seg_form::segment_offset;
             return;
         }
         pending_op_ = ':';

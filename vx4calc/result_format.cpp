@@ -47,7 +47,7 @@ std::string result_line(const calc_state& st, bool invalid)
 {
     char line[64];
     switch (st.seg_display) {
-    case seg_form::seg_off:
+    case seg_form::segment_offset:
         std::snprintf(line, sizeof line, "%14s%04X:%04X\n", " ", st.segment & 0xFFFFu,
                       st.value & 0xFFFFu);
         break;
@@ -56,7 +56,7 @@ std::string result_line(const calc_state& st, bool invalid)
         std::snprintf(line, sizeof line, "%17s%05lXh\n", " ", linear);
         break;
     }
-    case seg_form::off: {
+    case seg_form::none: {
         std::string text = invalid ? std::string() : number_text(st);
         if (text.size() > number_field)
             text.erase(0, text.size() - number_field);
