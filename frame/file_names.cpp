@@ -9,7 +9,11 @@
 
 namespace frame {
 
+namespace {
+
 bool is_separator(char c) { return c == '\\' || c == '/'; }
+
+}  // namespace
 
 std::string without_directory(const std::string& name)
 {

@@ -7,8 +7,6 @@
 
 namespace frame {
 
-bool is_separator(char c);  // '\' or '/'
-
 // Everything after the last separator (all of it when there is none).
 std::string without_directory(const std::string& name);
 

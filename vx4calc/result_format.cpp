@@ -26,8 +26,7 @@ std::string grouped_digits(uint64_t magnitude, unsigned base, std::size_t group,
     return std::string(reversed.rbegin(), reversed.rend());
 }
 
-}  // namespace
-
+// The number text of `value` in the display base and width, with digit grouping.
 std::string number_text(const calc_state& st)
 {
     if (st.display_base == 10) {
@@ -42,6 +41,8 @@ std::string number_text(const calc_state& st)
     uint32_t n = st.short_mode ? st.value & 0xFFFFu : st.value;
     return grouped_digits(n, static_cast<unsigned>(st.display_base), 4, ' ');
 }
+
+}  // namespace
 
 std::string result_line(const calc_state& st, bool invalid)
 {
