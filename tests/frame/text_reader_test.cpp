@@ -130,7 +130,8 @@ TEST(TextReader, LineEndsAndWindows)
         EXPECT_EQ(windows_of(r.bytes, r.capacity), expected) << r.name;
         EXPECT_EQ(lines_in_place(r.bytes, r.capacity), expected) << r.name << " in place";
         EXPECT_EQ(windows_of(r.bytes, r.capacity, source::pipe_in_pieces), expected) << r.name << " in pieces";
-        EXPECT_EQ(lines_in_place(r.bytes, r.capacity, source::pipe_in_pieces), expected) << r.name << " in place, in pieces";
+        EXPECT_EQ(lines_in_place(r.bytes, r.capacity, source::pipe_in_pieces), expected)
+            << r.name << " in place, in pieces";
     }
 }
 
