@@ -77,6 +77,24 @@ TEST(ChildProcess, ItsOutputComesUpThePipe)
     EXPECT_EQ(got, "-o|a b\n/dev/null\n/dev/null\n");
 }
 
+// Where SIGCHLD is ignored, as a parent may leave it, the system reaps the
+// child and its status is lost: an ended child is not taken as a failure.
+TEST(ChildProcess, EndsWhereItsStatusIsLost)
+{
+    test_support::scratch_dir dir;
+    const std::string program = script(dir, "ok", "exit 0\n");
+    void (*before)(int) = std::signal(SIGCHLD, SIG_IGN);
+    const std::optional<frame::piped_child> child = frame::start_piped_child({.words = {program}});
+    bool ended = false;
+    if (child) {
+        ::close(child->fd);
+        ended = frame::wait_for_success(child->pid);
+    }
+    std::signal(SIGCHLD, before);
+    EXPECT_TRUE(child);
+    EXPECT_TRUE(ended);
+}
+
 TEST(ChildProcess, FailuresAreSeen)
 {
     test_support::scratch_dir dir;
