@@ -30,6 +30,7 @@
 #include "bench/support/paired_runs.h"
 #include "bench/support/process_run.h"
 #include "bench/support/scale_files.h"
+#include "tests/support/scratch_dir.h"
 #include "tests/support/program_bytes.h"
 
 namespace {
@@ -124,15 +125,9 @@ size_t count_labels(const fs::path& listing)
 void BM_ListingAgainstNdisasm(benchmark::State& state)
 {
     const bool branches = state.range(0) != 0;
-    const fs::path dir = fs::temp_directory_path() / "vx4list_bench";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    const fs::path old = fs::current_path();
-    fs::current_path(dir);
-    {
-        const std::string bytes = program_like(image_size, branches, 7);
-        std::ofstream("BIG.COM", std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    }
+    // The current directory while the benchmark runs.
+    const test_support::scratch_dir dir(true, "vx4list_bench");
+    dir.write("BIG.COM", program_like(image_size, branches, 7));
 
     const std::vector<std::string> ndisasm_argv{"ndisasm", "-b", "16", "-o", "0x100", "BIG.COM"};
     const std::vector<std::string> list_argv{VX4LIST_PROGRAM, "big"};
@@ -159,8 +154,6 @@ void BM_ListingAgainstNdisasm(benchmark::State& state)
         if (measured.ok())
             state.counters["list_peak_kb"] = static_cast<double>(measured.peak_kb);
     }
-    fs::current_path(old);
-    fs::remove_all(dir);
 }
 
 BENCHMARK(BM_ListingAgainstNdisasm)
@@ -194,9 +187,8 @@ std::string straight_code(size_t size, uint32_t seed)
 
 void BM_ScaleStraightCode(benchmark::State& state)
 {
-    const fs::path dir = fs::temp_directory_path() / "vx4list_scale_bench";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const test_support::scratch_dir scratch(false, "vx4list_scale_bench");
+    const fs::path& dir = scratch.path();
     bench_support::process_options in_dir;
     in_dir.dir = dir;
     bench_support::process_options watched = in_dir;
@@ -230,7 +222,6 @@ void BM_ScaleStraightCode(benchmark::State& state)
         }
         state.SetIterationTime(total);
     }
-    fs::remove_all(dir);
 }
 
 BENCHMARK(BM_ScaleStraightCode)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -122,7 +122,8 @@ offers '' vx4data x ''
 # there by bash-completion on the program's first Tab.
 prefix=$scratch/prefix
 "$cmake" --install "$build" --prefix "$prefix" >/dev/null || { echo "FAIL: cmake --install"; exit 1; }
-for program in vx4data vx4comp vx4xref vx4hdr vx4list vx4calc; do
+mapfile -t programs < "$build/vx_tools.txt"
+for program in "${programs[@]}"; do
     installed=$prefix/share/bash-completion/completions/$program
     cmp -s "$script" "$installed" || { echo "FAIL: $installed is not the completion script"; failed=1; }
 done

@@ -4,7 +4,6 @@
 // none crashes or hangs (a run is killed after ten seconds).
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -14,7 +13,6 @@
 #include "tests/support/cli_case.h"
 #include "tests/support/named_case.h"
 #include "tests/support/run_program.h"
-#include "tests/support/scratch_dir.h"
 
 using namespace robust_test;
 using test_support::file_map;
@@ -22,102 +20,44 @@ using test_support::visible;
 
 namespace {
 
-// Entries of the directory besides its files, and the run's other ends.
-struct special {
-    std::vector<std::string> fifos;       // FIFOs nobody writes to
-    std::vector<std::string> dirs;        // empty directories
-    std::vector<std::string> unreadable;  // links to a file this process cannot read
-    std::string input;                    // standard input
-    std::string stdout_path;              // standard output instead of the pipe
-};
+using test_support::special_entries;
 
-struct bad_input : test_support::named_case {
-    const char* program;
-    std::vector<std::string> args;
-    file_map files;
-    std::string out;  // after the opening lines (none when stdout_path is set)
-    std::string err;  // after the opening lines
-    int status;
-    file_map files_after;  // files written, or changed from what was put there
-    special with;
-};
-
-bad_input row(const char* name, const char* program, std::vector<std::string> args, file_map files,
-              std::string out, std::string err, int status, file_map files_after = {}, special with = {})
+test_support::cli_case row(const char* name, const char* program, std::vector<std::string> args, file_map files,
+                           std::string out, std::string err, int status, file_map files_after = {},
+                           special_entries with = {}, std::string input = "")
 {
-    bad_input r{{name}, program, std::move(args), std::move(files), std::move(out), std::move(err), status,
-                std::move(files_after), std::move(with)};
-    return r;
+    return {{name}, program, std::move(args), std::move(files), std::move(input), std::move(out), std::move(err),
+            status, std::move(files_after), std::move(with)};
 }
 
-special fifo(std::string name)
+special_entries fifo(std::string name)
 {
-    special s;
+    special_entries s;
     s.fifos.push_back(std::move(name));
     return s;
 }
-special directory(std::string name)
+special_entries directory(std::string name)
 {
-    special s;
+    special_entries s;
     s.dirs.push_back(std::move(name));
     return s;
 }
-special unreadable(std::string name)
+special_entries unreadable(std::string name)
 {
-    special s;
+    special_entries s;
     s.unreadable.push_back(std::move(name));
     return s;
 }
-special stdin_text(std::string text)
+special_entries stdout_full()
 {
-    special s;
-    s.input = std::move(text);
-    return s;
-}
-special stdout_full(std::string text = "")
-{
-    special s;
-    s.input = std::move(text);
+    special_entries s;
     s.stdout_path = "/dev/full";
     return s;
 }
 
-using BadInput = test_support::case_table<bad_input>;
+using BadInput = test_support::cli_table;
 
-TEST_P(BadInput, GivesTheSpecifiedAnswer)
-{
-    const bad_input& c = GetParam();
-    test_support::scratch_dir dir;
-    const std::filesystem::path& at = dir.path();
-    for (const std::string& name : c.with.fifos)
-        ASSERT_EQ(mkfifo((at / name).c_str(), 0600), 0);
-    for (const std::string& name : c.with.dirs)
-        std::filesystem::create_directories(at / name);
-    if (!c.with.unreadable.empty()) {
-        const std::optional<std::string> target = unreadable_target(at);
-        if (!target)
-            GTEST_SKIP() << "no file here refuses to be read by this process";
-        for (const std::string& name : c.with.unreadable)
-            std::filesystem::create_symlink(*target, at / name);
-    }
-    test_support::run_limits limits;
-    limits.timeout_ms = 10000;
-    limits.stdout_path = c.with.stdout_path;
-    test_support::program_run run =
-        test_support::run_program_in(at.string(), c.program, c.args, {c.files, c.with.input, {}, {}}, limits);
-    run.files.erase(".locked");
-
-    EXPECT_FALSE(run.timed_out) << "the run hung";
-    const opening o = opening_of(c.program);
-    const std::string dir_name = at.string();
-    EXPECT_EQ(visible(run.out), visible(c.with.stdout_path.empty() ? o.out + test_support::with_dir(c.out, dir_name) : ""));
-    EXPECT_EQ(visible(run.err), visible(o.err + test_support::with_dir(c.err, dir_name)));
-    EXPECT_EQ(run.status, c.status);
-    file_map expected = c.files;
-    for (const auto& [name, bytes] : c.files_after)
-        expected[name] = bytes;
-    EXPECT_EQ(run.files, expected);
-}
+TEST_P(BadInput, GivesTheSpecifiedAnswer) { test_support::expect_cli_case(GetParam()); }
 
 // PROG.BIN holds "AB": one text item at 100h.
 const file_map data_prog{{"PROG.BIN", "AB"}};
@@ -371,12 +311,12 @@ INSTANTIATE_TEST_SUITE_P(
         // A line longer than the line buffer is refused whole, however long.
         row("calc_line_of_1000", "vx4calc", {}, {},
             calc_shown("0") + prompt + calc_shown("42") + prompt + calc_shown("", '?') + prompt + calc_shown("42") + prompt,
-            "", 0, {}, stdin_text("42\n" + std::string(1000, '1') + "\n\n")),
+            "", 0, {}, {}, "42\n" + std::string(1000, '1') + "\n\n"),
         row("calc_line_of_100000", "vx4calc", {}, {},
             calc_shown("0") + prompt + calc_shown("42") + prompt + calc_shown("", '?') + prompt,
-            "", 0, {}, stdin_text("42\n" + std::string(100000, '1'))),
+            "", 0, {}, {}, "42\n" + std::string(100000, '1')),
         // The dialogue checks no write: it goes on to the end of its input.
-        row("calc_output_on_a_full_device", "vx4calc", {}, {}, "", "", 0, {}, stdout_full("1+2\n3*4\nq\n"))),
+        row("calc_output_on_a_full_device", "vx4calc", {}, {}, "", "", 0, {}, stdout_full(), "1+2\n3*4\nq\n")),
     test_support::case_name);
 
 }  // namespace

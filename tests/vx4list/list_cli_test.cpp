@@ -25,7 +25,7 @@ using ListCommandLine = test_support::case_table<cli_case>;
 
 TEST_P(ListCommandLine, GivesExactStreamsStatusAndFiles)
 {
-    test_support::expect_cli_case("vx4list", GetParam(), "", list_test::banner);
+    test_support::expect_cli_case(GetParam());
 }
 
 const std::string com_bytes = "\xB4\x09\xCD\x21\xC3";
@@ -39,7 +39,7 @@ file_map with(file_map files, const std::string& name, const std::string& bytes)
 
 cli_case bad(const char* name, std::vector<std::string> args, int number)
 {
-    return {name, std::move(args), prog, "",
+    return {name, "vx4list", std::move(args), prog, "", "",
             err_prefix + "Invalid command line argument: " + std::to_string(number) + "\n", 1, {}};
 }
 
@@ -47,7 +47,7 @@ cli_case bad(const char* name, std::vector<std::string> args, int number)
 cli_case nothing(const char* name, std::vector<std::string> args, file_map files, const std::string& inname,
                  const std::string& outfile)
 {
-    return {name, std::move(args), std::move(files), "", "", 0, {{outfile, heading(inname + ": nothing to list")}}};
+    return {name, "vx4list", std::move(args), std::move(files), "", "", "", 0, {{outfile, heading(inname + ": nothing to list")}}};
 }
 
 std::string mz(uint16_t header_paras, const std::string& image)
@@ -61,20 +61,20 @@ std::string mz(uint16_t header_paras, const std::string& image)
 INSTANTIATE_TEST_SUITE_P(
     Cases, ListCommandLine,
     ::testing::Values(
-        cli_case{"no_argument", {}, {}, "", list_test::usage, 1, {}},
-        cli_case{"option_first", {"-B100", "prog"}, prog, "", list_test::usage, 1, {}},
-        cli_case{"slash_first", {"/X"}, prog, "", list_test::usage, 1, {}},
-        cli_case{"help", {"--help"}, prog, list_test::usage, "", 0, {}},
-        cli_case{"version", {"--version"}, prog,
-                 "VX486 Disassembler Utilities\nVX4LIST Ver 1.0 - Disassembly Listing Program\n", "", 0, {}},
-        cli_case{"long_option_first", {"--foo"}, prog, "", list_test::usage, 1, {}},
+        cli_case{"no_argument", "vx4list", {}, {}, "", "", list_test::usage, 1, {}},
+        cli_case{"option_first", "vx4list", {"-B100", "prog"}, prog, "", "", list_test::usage, 1, {}},
+        cli_case{"slash_first", "vx4list", {"/X"}, prog, "", "", list_test::usage, 1, {}},
+        cli_case{"help", "vx4list", {"--help"}, prog, "", list_test::usage, "", 0, {}},
+        cli_case{"version", "vx4list", {"--version"}, prog, "",
+                 test_support::program_texts_of("vx4list").version, "", 0, {}},
+        cli_case{"long_option_first", "vx4list", {"--foo"}, prog, "", "", list_test::usage, 1, {}},
         // The input is looked for before any option.
-        cli_case{"missing_input_names_exe", {"prog", "-Q"}, {}, "", "Can't open input file: PROG.EXE\n", 1, {}},
-        cli_case{"missing_input_with_extension", {"sub.d/prog.bin"}, {{"SUB.D/PROG.COM", com_bytes}}, "",
+        cli_case{"missing_input_names_exe", "vx4list", {"prog", "-Q"}, {}, "", "", "Can't open input file: PROG.EXE\n", 1, {}},
+        cli_case{"missing_input_with_extension", "vx4list", {"sub.d/prog.bin"}, {{"SUB.D/PROG.COM", com_bytes}}, "", "",
                  "Can't open input file: SUB.D/PROG.BIN\n", 1, {}},
-        cli_case{"absolute_path_is_a_name", {"/no/such/prog"}, {}, "", "Can't open input file: /NO/SUCH/PROG.EXE\n",
+        cli_case{"absolute_path_is_a_name", "vx4list", {"/no/such/prog"}, {}, "", "", "Can't open input file: /NO/SUCH/PROG.EXE\n",
                  1, {}},
-        cli_case{"directory_is_no_input", {"prog.com"}, {{"PROG.COM/x", ""}}, "",
+        cli_case{"directory_is_no_input", "vx4list", {"prog.com"}, {{"PROG.COM/x", ""}}, "", "",
                  "Can't open input file: PROG.COM\n", 1, {}},
         bad("unknown_letter", {"prog", "-Q"}, 2),
         bad("word_without_prefix", {"prog", "-B100", "extra"}, 3),
@@ -89,26 +89,26 @@ INSTANTIATE_TEST_SUITE_P(
         bad("output_twice", {"prog", "-Oa", "-Ob"}, 3),
         // Options come before the output's existence test, and that before
         // the header is looked at.
-        cli_case{"option_error_before_existing_output", {"prog", "-Q"}, with(prog, "PROG.DIS", "keep"), "",
+        cli_case{"option_error_before_existing_output", "vx4list", {"prog", "-Q"}, with(prog, "PROG.DIS", "keep"), "", "",
                  err_prefix + "Invalid command line argument: 2\n", 1, {}},
-        cli_case{"default_output_exists", {"prog"}, with(prog, "PROG.DIS", "keep me"), "",
+        cli_case{"default_output_exists", "vx4list", {"prog"}, with(prog, "PROG.DIS", "keep me"), "", "",
                  err_prefix + "Output file already exists: PROG.DIS\n", 1, {}},
-        cli_case{"output_exists_in_other_case", {"prog", "-oPart.x"}, with(prog, "part.dis", "keep"), "",
+        cli_case{"output_exists_in_other_case", "vx4list", {"prog", "-oPart.x"}, with(prog, "part.dis", "keep"), "", "",
                  err_prefix + "Output file already exists: PART.DIS\n", 1, {}},
-        cli_case{"existing_output_before_bad_header", {"prog"},
-                 {{"PROG.EXE", mz(4, "").substr(0, 63)}, {"PROG.DIS", "keep"}}, "",
+        cli_case{"existing_output_before_bad_header", "vx4list", {"prog"},
+                 {{"PROG.EXE", mz(4, "").substr(0, 63)}, {"PROG.DIS", "keep"}}, "", "",
                  err_prefix + "Output file already exists: PROG.DIS\n", 1, {}},
-        cli_case{"output_cannot_be_created", {"prog", "-B200", "-Onodir/x"}, prog, "",
+        cli_case{"output_cannot_be_created", "vx4list", {"prog", "-B200", "-Onodir/x"}, prog, "", "",
                  err_prefix + "Can't open output file: NODIR/X.DIS\n", 1, {}},
-        cli_case{"header_larger_than_file", {"prog"}, {{"PROG.EXE", mz(4, "").substr(0, 63)}}, "",
+        cli_case{"header_larger_than_file", "vx4list", {"prog"}, {{"PROG.EXE", mz(4, "").substr(0, 63)}}, "", "",
                  err_prefix + "File: PROG.EXE - EXE header larger than the file\n", 1, {}},
-        cli_case{"file_ends_in_the_header_size", {"prog.bin"}, {{"PROG.BIN", "MZ\x01"}}, "",
+        cli_case{"file_ends_in_the_header_size", "vx4list", {"prog.bin"}, {{"PROG.BIN", "MZ\x01"}}, "", "",
                  err_prefix + "File: PROG.BIN - EXE header larger than the file\n", 1, {}},
-        cli_case{"input_name_too_long", {std::string(4096, 'a')}, {}, "",
+        cli_case{"input_name_too_long", "vx4list", {std::string(4096, 'a')}, {}, "", "",
                  err_prefix + "Name too long (4095 characters at most): " + std::string(4096, 'A') + "\n", 1, {}},
-        cli_case{"input_name_too_long_with_extension", {std::string(4092, 'a')}, {}, "",
+        cli_case{"input_name_too_long_with_extension", "vx4list", {std::string(4092, 'a')}, {}, "", "",
                  err_prefix + "Name too long (4095 characters at most): " + std::string(4092, 'A') + ".EXE\n", 1, {}},
-        cli_case{"output_name_too_long", {"prog", "-O" + std::string(4092, 'b')}, prog, "",
+        cli_case{"output_name_too_long", "vx4list", {"prog", "-O" + std::string(4092, 'b')}, prog, "", "",
                  err_prefix + "Name too long (4095 characters at most): " + std::string(4092, 'B') + ".DIS\n", 1, {}},
         nothing("empty_file", {"empty"}, {{"EMPTY.COM", ""}}, "EMPTY.COM", "EMPTY.DIS"),
         nothing("header_only", {"hdr.exe"}, {{"hdr.exe", mz(2, "")}}, "HDR.EXE", "HDR.DIS"),
@@ -129,51 +129,41 @@ test_support::run_setup with_fake_ndisasm(const std::string& script, const file_
     return setup;
 }
 
-TEST(ListDisassembler, MissingLeavesNoListing)
+// A run whose disassembler is missing or fails: no listing, and one message.
+cli_case no_listing(const char* name, const std::string& script)
 {
-    const test_support::program_run run =
-        run_program("vx4list", {"prog"}, test_support::run_setup{prog, "", {"PATH=$DIR/none"}, {}});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(visible(run.err), visible(list_test::banner + err_prefix + list_test::no_ndisasm));
-    EXPECT_EQ(run.files, prog);
+    cli_case c{name, "vx4list", {"prog"}, prog, "", "", err_prefix + list_test::no_ndisasm, 1, {}};
+    if (script.empty()) {
+        c.with.env = {"PATH=$DIR/none"};
+        return c;
+    }
+    c.files["bin/ndisasm"] = script;
+    c.with.env = {"PATH=$DIR/bin:/usr/bin:/bin"};
+    c.with.executables = {"bin/ndisasm"};
+    return c;
 }
 
-TEST(ListDisassembler, FailingOrUnreadableLeavesNoListing)
-{
-    const char* scripts[] = {
-        "#!/bin/sh\nexit 3\n",
-        "#!/bin/sh\nkill -9 $$\n",
-        "#!/bin/sh\necho 'this is no listing'\n",
-        // Good lines, then a failure status.
-        "#!/bin/sh\necho '00000100  B409              mov ah,0x9'\nexit 1\n",
-        // Too few bytes listed.
-        "#!/bin/sh\necho '00000100  B409              mov ah,0x9'\n",
+INSTANTIATE_TEST_SUITE_P(
+    Disassembler, ListCommandLine,
+    ::testing::Values(
+        no_listing("missing", ""),
+        no_listing("failure_status", "#!/bin/sh\nexit 3\n"),
+        no_listing("killed", "#!/bin/sh\nkill -9 $$\n"),
+        no_listing("no_listing_text", "#!/bin/sh\necho 'this is no listing'\n"),
+        no_listing("good_lines_then_a_failure_status",
+                   "#!/bin/sh\necho '00000100  B409              mov ah,0x9'\nexit 1\n"),
+        no_listing("too_few_bytes_listed", "#!/bin/sh\necho '00000100  B409              mov ah,0x9'\n"),
         // Endless output that goes wrong at its second line: the run must
         // stop it, not wait for it.
-        "#!/bin/sh\nyes '00000100  90                nop'\n",
-        // A block of output without a line end.
-        "#!/bin/sh\nhead -c 200000 /dev/zero\n",
-    };
-    for (const char* script : scripts) {
-        const test_support::program_run run = run_program("vx4list", {"prog"}, with_fake_ndisasm(script));
-        EXPECT_EQ(run.status, 1) << script;
-        EXPECT_EQ(visible(run.err), visible(list_test::banner + err_prefix + list_test::no_ndisasm)) << script;
-        EXPECT_EQ(run.files.count("PROG.DIS"), 0u) << script;
-    }
-}
+        no_listing("endless_output", "#!/bin/sh\nyes '00000100  90                nop'\n"),
+        no_listing("output_without_a_line_end", "#!/bin/sh\nhead -c 200000 /dev/zero\n")),
+    test_support::case_name);
 
 // ndisasm's words as a stand-in that runs the real one recorded them.
 std::string recorded_arguments(const std::vector<std::string>& args, const file_map& files,
                                std::string* listing = nullptr)
 {
-    const std::string real = [] {
-        std::unique_ptr<FILE, int (*)(FILE*)> p(popen("command -v ndisasm", "r"), pclose);
-        char path[512] = {};
-        if (p && std::fgets(path, sizeof path, p.get()))
-            path[std::strcspn(path, "\n")] = '\0';
-        return std::string(path);
-    }();
+    const std::string real = test_support::find_on_path("ndisasm").value_or("");
     const test_support::program_run run = run_program(
         "vx4list", args, with_fake_ndisasm("#!/bin/sh\necho \"$@\" > args.txt\nexec '" + real + "' \"$@\"\n", files));
     EXPECT_EQ(run.status, 0) << run.err;
@@ -184,7 +174,7 @@ std::string recorded_arguments(const std::vector<std::string>& args, const file_
 
 TEST(ListDisassembler, IsAskedForExactlyTheStretch)
 {
-    if (!list_test::on_path("ndisasm"))
+    if (!test_support::find_on_path("ndisasm"))
         GTEST_SKIP() << "ndisasm is not on PATH (Debian package nasm)";
     EXPECT_EQ(recorded_arguments({"prog"}, prog), "-b 16 -o 0x100 PROG.COM\n");
     EXPECT_EQ(recorded_arguments({"prog", "-B102"}, prog), "-b 16 -o 0x102 -e 2 PROG.COM\n");
@@ -198,15 +188,22 @@ TEST(ListDisassembler, IsAskedForExactlyTheStretch)
                                         "\t\tOR\tBP,CX\t\t\t;00101 09CD\n"));
 }
 
-TEST(ListNames, ExeBeforeComWhateverTheCase)
+// The .EXE file is looked for before the .COM file, whatever the case of either.
+cli_case exe_before_com()
 {
-    if (!list_test::on_path("ndisasm"))
+    cli_case c{"exe_before_com_whatever_the_case", "vx4list", {"prog"},
+               {{"prog.com", com_bytes}, {"Prog.Exe", mz(2, "\xC3")}}, "", "", "", 0,
+               {{"PROG.DIS", heading("PROG.EXE: disassembly of 00000h to 00000h") + "\t\tRET\t\t\t\t;00000 C3\n"}}};
+    c.with.needs = {"ndisasm"};
+    return c;
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, ListCommandLine, ::testing::Values(exe_before_com()), test_support::case_name);
+
+TEST(ListNames, ComFoundWhateverTheCase)
+{
+    if (!test_support::find_on_path("ndisasm"))
         GTEST_SKIP() << "ndisasm is not on PATH (Debian package nasm)";
-    const file_map both{{"prog.com", com_bytes}, {"Prog.Exe", mz(2, "\xC3")}};
-    test_support::program_run run = run_program("vx4list", {"prog"}, both);
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(visible(run.files["PROG.DIS"]),
-              visible(heading("PROG.EXE: disassembly of 00000h to 00000h") + "\t\tRET\t\t\t\t;00000 C3\n"));
     test_support::program_run com = run_program("vx4list", {"PROG"}, {{"prog.com", com_bytes}});
     EXPECT_EQ(com.status, 0) << com.err;
     EXPECT_TRUE(com.files["PROG.DIS"].starts_with(heading("PROG.COM: disassembly of 00100h to 00104h")));

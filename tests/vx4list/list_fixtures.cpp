@@ -125,18 +125,15 @@ bool only_progress_and_end(const std::string& out, const std::string& outname)
     return progress.empty();
 }
 
-std::vector<std::pair<uint32_t, uint32_t>> ndisasm_instructions(const std::string& file, const std::string& options)
+std::vector<std::pair<uint32_t, uint32_t>> ndisasm_instructions(const std::string& file,
+                                                                const std::vector<std::string>& options)
 {
     std::vector<std::pair<uint32_t, uint32_t>> result;
-    const std::string command = "ndisasm -b 16 " + options + " '" + file + "'";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    if (!pipe)
-        return result;
-    std::string text;
-    char buf[4096];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, pipe.get())) > 0;)
-        text.append(buf, n);
-    for (const std::string& line : lines_of(text)) {
+    test_support::child_options child;
+    child.argv = {"ndisasm", "-b", "16"};
+    child.argv.insert(child.argv.end(), options.begin(), options.end());
+    child.argv.push_back(file);
+    for (const std::string& line : lines_of(test_support::run_child(child).out)) {
         std::istringstream words(line);
         std::string first, bytes;
         words >> first;

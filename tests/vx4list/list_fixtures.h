@@ -9,10 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/child_process.h"
+#include "tests/support/openings.h"
+
 namespace list_test {
 
-inline const std::string banner = "\nVX486 Disassembler Utilities\nVX4LIST Ver 1.0 - Disassembly Listing Program\n";
-inline const std::string err_prefix = "\n\nERROR: ";
+inline const std::string banner = test_support::opening_of("vx4list").err;
+inline const std::string& err_prefix = test_support::err_prefix;
 inline const std::string usage =
     " \n"
     "COMMAND LINE:  vx4list filename[.EXE|.COM] [-argument -argument...]\n"
@@ -24,11 +27,6 @@ inline const std::string usage =
     "     -O<filename>  Output File: filename.DIS.\n"
     "                   (Output File MUST NOT exist).\n";
 inline const std::string no_ndisasm = "Can't run ndisasm (install the Debian package nasm)\n";
-
-inline bool on_path(const std::string& program)
-{
-    return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
-}
 
 // The three comment lines a listing begins with.
 inline std::string heading(const std::string& title)
@@ -65,6 +63,7 @@ bool only_progress_and_end(const std::string& out, const std::string& outname);
 
 // The address and the byte count of every instruction as ndisasm itself
 // lists `file` with `options` (run through the shell: test inputs only).
-std::vector<std::pair<uint32_t, uint32_t>> ndisasm_instructions(const std::string& file, const std::string& options);
+std::vector<std::pair<uint32_t, uint32_t>> ndisasm_instructions(const std::string& file,
+                                                                const std::vector<std::string>& options);
 
 }  // namespace list_test

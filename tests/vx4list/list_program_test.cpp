@@ -12,6 +12,7 @@
 #include "tests/support/mz_builder.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/file_bytes.h"
 
 using test_support::visible;
 
@@ -62,16 +63,15 @@ class ListProgram : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        if (!list_test::on_path("nasm") || !list_test::on_path("ndisasm"))
+        if (!test_support::find_on_path("nasm") || !test_support::find_on_path("ndisasm"))
             return;
         dir_ = new test_support::scratch_dir();
         dir_->write("prog.asm", source);
-        const std::string command = "nasm -f bin -o '" + (dir_->path() / "PROG.COM").string() + "' '" +
-                                    (dir_->path() / "prog.asm").string() + "'";
-        if (std::system(command.c_str()) == 0) {
-            std::ifstream f(dir_->path() / "PROG.COM", std::ios::binary);
-            program_.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-        }
+        test_support::child_options nasm;
+        nasm.argv = {"nasm", "-f", "bin", "-o", "PROG.COM", "prog.asm"};
+        nasm.dir = dir_->path().string();
+        if (test_support::run_child(nasm).status == 0)
+            program_ = test_support::read_file(dir_->path() / "PROG.COM");
     }
     static void TearDownTestSuite()
     {
@@ -113,7 +113,7 @@ std::string ListProgram::program_;
 TEST_F(ListProgram, EveryStatementIsAnInstructionAtItsAddress)
 {
     const std::vector<list_test::statement> st = list_test::statements(listing());
-    const auto expected = list_test::ndisasm_instructions((dir_->path() / "PROG.COM").string(), "-o 0x100");
+    const auto expected = list_test::ndisasm_instructions((dir_->path() / "PROG.COM").string(), {"-o", "0x100"});
     ASSERT_EQ(st.size(), expected.size());
     for (size_t i = 0; i < st.size(); ++i) {
         EXPECT_EQ(st[i].address, expected[i].first) << st[i].line;
@@ -168,7 +168,7 @@ TEST_F(ListProgram, CrossReferenceListsEveryUseOfEveryLabel)
     const std::string text = listing();
     const test_support::program_run xref = test_support::run_program("vx4xref", {"prog", "-T0"}, {{"PROG.DIS", text}});
     EXPECT_EQ(xref.status, 0);
-    EXPECT_EQ(xref.err, "\nVX486 Disassembler Utilities\nVX4XREF - Cross-Reference\n");
+    EXPECT_EQ(xref.err, test_support::opening_of("vx4xref").err);
     EXPECT_TRUE(list_test::only_progress_and_end(xref.out, "PROG.XRF")) << xref.out;
     const auto uses = list_test::label_uses(text);
     EXPECT_GE(uses.size(), 6u);

@@ -1,64 +1,60 @@
-// The listings of the shipped sample programs, byte for byte, and their
-// cross-references: clean, and with every use of every label.
+// The listings of the shipped sample programs, byte for byte, and the
+// cross-references of those listings: clean, and with every use of every
+// label.
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "list_fixtures.h"
+#include "tests/support/cli_case.h"
 #include "tests/support/run_program.h"
-
-using test_support::visible;
+#include "tests/support/file_bytes.h"
 
 namespace {
 
 std::string read(const std::string& path)
 {
-    std::ifstream f(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    return test_support::read_file(path);
 }
 
-struct sample_case {
-    const char* file;     // in samples/
-    const char* golden;   // in tests/vx4list/
-};
+std::string sample(const std::string& file) { return read(std::string(VX_SAMPLES_DIR "/") + file); }
+std::string golden(const std::string& file) { return read(std::string(VX_LIST_TEST_DIR "/") + file); }
 
-void PrintTo(const sample_case& c, std::ostream* os) { *os << c.file; }
+using ListSample = test_support::cli_table;
 
-class ListSample : public ::testing::TestWithParam<sample_case> {};
+TEST_P(ListSample, Listing) { test_support::expect_cli_case(GetParam()); }
 
-TEST_P(ListSample, ListingAndCrossReference)
+// The sample `file` listed as the golden listing `listing` of tests/vx4list/.
+test_support::cli_case listed(const char* name, const std::string& file, const std::string& listing)
 {
-    if (!list_test::on_path("ndisasm"))
-        GTEST_SKIP() << "ndisasm is not on PATH (Debian package nasm)";
-    const sample_case& c = GetParam();
-    const std::string program = read(std::string(VX_SAMPLES_DIR "/") + c.file);
-    const std::string expected = read(std::string(VX_LIST_TEST_DIR "/") + c.golden);
-    ASSERT_FALSE(program.empty());
-    ASSERT_FALSE(expected.empty());
-
-    const test_support::program_run run = test_support::run_program("vx4list", {c.file}, {{c.file, program}});
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, list_test::banner);
-    ASSERT_EQ(run.files.count("GREET.DIS"), 1u);
-    const std::string listing = run.files.at("GREET.DIS");
-    EXPECT_EQ(visible(listing), visible(expected));
-
-    test_support::program_run xref =
-        test_support::run_program("vx4xref", {"greet", "-T0"}, {{"GREET.DIS", listing}});
-    EXPECT_EQ(xref.status, 0);
-    EXPECT_EQ(xref.err, "\nVX486 Disassembler Utilities\nVX4XREF - Cross-Reference\n");
-    EXPECT_TRUE(list_test::only_progress_and_end(xref.out, "GREET.XRF")) << xref.out;
-    const auto uses = list_test::label_uses(listing);
-    EXPECT_FALSE(uses.empty());
-    EXPECT_EQ(list_test::report_labels(xref.files["GREET.XRF"]), uses);
+    test_support::cli_case c{{name}, "vx4list", {file}, {{file, sample(file)}}, "", "", "", 0,
+                             {{"GREET.DIS", golden(listing)}}};
+    c.with.needs = {"ndisasm"};
+    return c;
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, ListSample,
-                         ::testing::Values(sample_case{"greet.com", "greet_com.dis"},
-                                           sample_case{"greet.exe", "greet_exe.dis"}),
-                         [](const testing::TestParamInfo<sample_case>& i) {
-                             return std::string(i.param.golden).substr(0, 9);
-                         });
+                         ::testing::Values(listed("greet_com", "greet.com", "greet_com.dis"),
+                                           listed("greet_exe", "greet.exe", "greet_exe.dis")),
+                         test_support::case_name);
+
+// The cross-reference of each golden listing: clean, and with every use
+// of every label.
+TEST(ListSampleCrossReference, EveryUseOfEveryLabel)
+{
+    for (const char* file : {"greet_com.dis", "greet_exe.dis"}) {
+        SCOPED_TRACE(file);
+        const std::string listing = golden(file);
+        ASSERT_FALSE(listing.empty());
+        test_support::program_run xref =
+            test_support::run_program("vx4xref", {"greet", "-T0"}, {{"GREET.DIS", listing}});
+        EXPECT_EQ(xref.status, 0);
+        EXPECT_EQ(xref.err, test_support::opening_of("vx4xref").err);
+        EXPECT_TRUE(list_test::only_progress_and_end(xref.out, "GREET.XRF")) << xref.out;
+        const auto uses = list_test::label_uses(listing);
+        EXPECT_FALSE(uses.empty());
+        EXPECT_EQ(list_test::report_labels(xref.files["GREET.XRF"]), uses);
+    }
+}
 
 }  // namespace

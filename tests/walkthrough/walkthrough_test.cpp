@@ -24,8 +24,10 @@
 #include <sys/wait.h>
 #include <vector>
 
+#include "tests/support/child_process.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/file_bytes.h"
 
 namespace {
 
@@ -36,13 +38,7 @@ struct step {
     std::string shown;  // the README's output lines, each ending in '\n'
 };
 
-std::string read_file(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using test_support::read_file;
 
 std::vector<std::string> walkthrough_lines(const std::string& readme)
 {
@@ -129,9 +125,9 @@ std::string quoted(const std::string& path) { return "'" + path + "'"; }
 
 TEST(Walkthrough, EveryCommandPrintsWhatTheReadmeShows)
 {
-    if (std::system("command -v nasm >/dev/null 2>&1") != 0)
+    if (!test_support::find_on_path("nasm"))
         GTEST_SKIP() << "nasm is not on PATH: the walkthrough assembles a listing with NASM (Debian package nasm)";
-    if (std::system("command -v ndisasm >/dev/null 2>&1") != 0)
+    if (!test_support::find_on_path("ndisasm"))
         GTEST_SKIP() << "ndisasm is not on PATH: the walkthrough lists a program with it (Debian package nasm)";
 
     const std::vector<step> steps = steps_of(walkthrough_lines(read_file(fs::path(VX_SOURCE_DIR) / "README.md")));
@@ -154,9 +150,11 @@ TEST(Walkthrough, EveryCommandPrintsWhatTheReadmeShows)
             script += "{ " + steps[i].command + "\n} >" + quoted(output_of(round, i).string()) +
                       " 2>&1 </dev/null\n";
     const fs::path script_path = kept.path() / "walkthrough.sh";
-    std::ofstream(script_path, std::ios::binary) << script;
-    const int status = std::system(("bash " + quoted(script_path.string()) + " </dev/null").c_str());
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 99) << "the shell could not run:\n" << script;
+    test_support::write_file(script_path, script);
+    test_support::child_options shell;
+    shell.argv = {"bash", script_path.string()};
+    const int status = test_support::run_child(shell).status;
+    ASSERT_TRUE(status >= 0 && status < 128 && status != 99) << "the shell could not run:\n" << script;
 
     for (int round = 1; round <= 2; ++round)
         for (size_t i = 0; i < steps.size(); ++i) {
