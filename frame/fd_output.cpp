@@ -7,8 +7,8 @@
 #include <optional>
 #include <unistd.h>
 
-#include "child_process.h"
 #include "fd_io.h"
+#include "piped_child.h"
 
 namespace frame {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "fd_lines.h"
-#include "frame/child_process.h"
+#include "frame/piped_child.h"
 
 namespace vx4list {
 

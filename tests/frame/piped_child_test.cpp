@@ -10,7 +10,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "frame/child_process.h"
+#include "frame/piped_child.h"
 #include "frame/fd_io.h"
 #include "tests/support/scratch_dir.h"
 
@@ -40,7 +40,7 @@ bool ignores_sigpipe(const std::string& sig_ign_line)
     return (mask >> (SIGPIPE - 1) & 1) != 0;
 }
 
-TEST(ChildProcess, FeedsItsInputWithDefaultSignals)
+TEST(PipedChild, FeedsItsInputWithDefaultSignals)
 {
     test_support::scratch_dir dir;
     const std::string got = (dir.path() / "got").string();
@@ -61,7 +61,7 @@ TEST(ChildProcess, FeedsItsInputWithDefaultSignals)
     EXPECT_FALSE(ignores_sigpipe(line)) << line;
 }
 
-TEST(ChildProcess, ItsOutputComesUpThePipe)
+TEST(PipedChild, ItsOutputComesUpThePipe)
 {
     test_support::scratch_dir dir;
     // Its words, then where its input and its error output lead.
@@ -79,7 +79,7 @@ TEST(ChildProcess, ItsOutputComesUpThePipe)
 
 // Where SIGCHLD is ignored, as a parent may leave it, the system reaps the
 // child and its status is lost: an ended child is not taken as a failure.
-TEST(ChildProcess, EndsWhereItsStatusIsLost)
+TEST(PipedChild, EndsWhereItsStatusIsLost)
 {
     test_support::scratch_dir dir;
     const std::string program = script(dir, "ok", "exit 0\n");
@@ -95,7 +95,7 @@ TEST(ChildProcess, EndsWhereItsStatusIsLost)
     EXPECT_TRUE(ended);
 }
 
-TEST(ChildProcess, FailuresAreSeen)
+TEST(PipedChild, FailuresAreSeen)
 {
     test_support::scratch_dir dir;
     const std::string failing = script(dir, "fail", "exit 3\n");

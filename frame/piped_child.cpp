@@ -1,5 +1,5 @@
 // Child processes through posix_spawnp and waitpid.
-#include "child_process.h"
+#include "piped_child.h"
 
 #include <cerrno>
 #include <csignal>
