@@ -26,8 +26,7 @@ std::string grouped_digits(uint64_t magnitude, unsigned base, std::size_t group,
     return std::string(reversed.rbegin(), reversed.rend());
 }
 
-}  // namespace
-
+// The number text of `value` in the display base and width, with digit grouping.
 std::string number_text(const calc_state& st)
 {
     if (st.display_base == 10) {
@@ -43,12 +42,14 @@ std::string number_text(const calc_state& st)
     return grouped_digits(n, static_cast<unsigned>(st.display_base), 4, ' ');
 }
 
+}  // namespace
+
 std::string result_line(const calc_state& st, bool invalid)
 {
     frame::line_text line;
     frame::line_builder& b = line.start(frame::line_rules{});
     switch (st.seg_display) {
-    case seg_form::seg_off:  // "%14s%04X:%04X\n"
+    case seg_form::segment_offset:  // "%14s%04X:%04X\n"
         b.pad(14).hex4(st.segment & 0xFFFFu).word(':').hex4(st.value & 0xFFFFu).text("\n");
         break;
     case seg_form::linear: {  // "%17s%05lXh\n"
@@ -56,7 +57,7 @@ std::string result_line(const calc_state& st, bool invalid)
         b.pad(17).hex(linear, 5).text("h\n");
         break;
     }
-    case seg_form::off: {  // " %22s %c%c\n"
+    case seg_form::none: {  // " %22s %c%c\n"
         std::string text = invalid ? std::string() : number_text(st);
         if (text.size() > number_field)
             text.erase(0, text.size() - number_field);

@@ -1,6 +1,7 @@
 // The header reporter's driver: options, output before input, the header lines.
 #include "header_report.h"
 
+#include "frame/ascii.h"
 #include "frame/file_names.h"
 #include "frame/line_builder.h"
 #include "frame/line_writer.h"
@@ -88,17 +89,15 @@ void write_header_report(frame::tool_context& ctx, const std::string& program_na
         frame::put_line(ctx, "VX486 (TM) - EXE File Header");
     frame::put_line(ctx, "\n");
     // "Program                     = %s\n"
-    frame::put_line(ctx,
-                    line.start(rules).text("Program                     = ").text(program_name.c_str()).text("\n"));
+    frame::put_line(ctx, line.start(rules).text("Program                     = ").text(program_name.c_str()).text("\n"));
     if (h.reloc_count == 0 && h.init_cs != 0)
         frame::put_line(ctx, "***  WARNING:  File is Packed  ***\n\n");
     // "File size                   = %Xh - %dd\n"
     frame::put_line(ctx, line.start(rules).text("File size                   = ").hex(file_size, 1).text("h - ")
                              .dec_signed(static_cast<int32_t>(file_size)).text("d\n"));
     // "Program size                = %Xh - %dd\n"
-    frame::put_line(ctx, line.start(rules).text("Program size                = ")
-                             .hex(static_cast<uint32_t>(program_size), 1).text("h - ").dec_signed(program_size)
-                             .text("d\n"));
+    frame::put_line(ctx, line.start(rules).text("Program size                = ").hex(static_cast<uint32_t>(program_size), 1)
+                             .text("h - ").dec_signed(program_size).text("d\n"));
     // "Size of header              = %04Xh\n"
     frame::put_line(ctx, line.start(rules).text("Size of header              = ").hex(header_size, 4).text("h\n"));
     // "Overlay Number              = %u\n"
@@ -139,8 +138,7 @@ void write_stack_and_relocs(frame::tool_context& ctx, const mz_header& h, uint32
     // "Number of relocation items  = %u\n"
     frame::put_line(ctx, line.start(rules).text("Number of relocation items  = ").dec(h.reloc_count).text("\n"));
     // "First Relocation Address    = %04Xh\n"
-    frame::put_line(ctx,
-                    line.start(rules).text("First Relocation Address    = ").hex(h.reloc_table_offset, 4).text("h\n"));
+    frame::put_line(ctx, line.start(rules).text("First Relocation Address    = ").hex(h.reloc_table_offset, 4).text("h\n"));
 }
 
 void report(frame::tool_context& ctx, const frame::tool_args& args)
@@ -168,7 +166,7 @@ void report(frame::tool_context& ctx, const frame::tool_args& args)
     write_header_report(ctx, program_name, header, file_size, header_size);
     write_stack_and_relocs(ctx, header, file_size, header_size);
     if (header.reloc_count != 0 && !options.skip_relocs)
-        list_relocations(reloc_listing_input{ctx, file, header, header_size});
+        list_relocations(reloc_listing_job{ctx, file, header, header_size});
 }
 
 }  // namespace

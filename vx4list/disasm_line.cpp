@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "hex_text.h"
+#include "frame/hex_reader.h"
 
 namespace vx4list {
 
@@ -20,7 +20,7 @@ size_t skip_blanks(std::string_view s, size_t at)
 
 size_t hex_end(std::string_view s, size_t at)
 {
-    while (at < s.size() && is_hex_digit(s[at]))
+    while (at < s.size() && frame::is_hex_digit(s[at]))
         ++at;
     return at;
 }
@@ -64,7 +64,7 @@ bool parse_disasm_line(std::string_view line, disasm_line& out)
         return end == line.size() && valid_bytes(out.bytes);
     }
     const size_t address_end = hex_end(line, 0);
-    if (!parse_hex(line.substr(0, address_end), out.address))
+    if (!frame::parse_hex(line.substr(0, address_end), out.address))
         return false;
     size_t at = skip_blanks(line, address_end);
     if (at == address_end)
@@ -128,7 +128,7 @@ std::optional<branch_operand> find_branch(std::string_view text)
     if (!text.substr(at).starts_with("0x"))
         return std::nullopt;
     const size_t end = hex_end(text, at + 2);
-    if (!parse_hex(text.substr(at + 2, end - at - 2), branch.value))
+    if (!frame::parse_hex(text.substr(at + 2, end - at - 2), branch.value))
         return std::nullopt;
     // A far pointer ("0x2:0x0") is no near branch; a loop may name its
     // count register after the target ("0x100,ecx").

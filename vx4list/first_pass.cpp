@@ -1,8 +1,8 @@
 // Checking, target gathering and translation while the disassembler runs.
 #include "first_pass.h"
 
+#include "asm_numbers.h"
 #include "disasm_line.h"
-#include "hex_text.h"
 #include "instruction_text.h"
 #include "statement_line.h"
 

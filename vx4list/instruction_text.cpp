@@ -1,8 +1,9 @@
 // Word by word translation of the disassembler's instruction text.
 #include "instruction_text.h"
 
-#include "frame/file_names.h"
-#include "hex_text.h"
+#include "asm_numbers.h"
+#include "frame/ascii.h"
+#include "frame/hex_reader.h"
 
 namespace vx4list {
 
@@ -152,7 +153,7 @@ private:
     {
         pos_ += 2;
         const size_t start = pos_;
-        while (pos_ < text_.size() && is_hex_digit(text_[pos_]))
+        while (pos_ < text_.size() && frame::is_hex_digit(text_[pos_]))
             ++pos_;
         append_asm_hex(out_, text_.substr(start, pos_ - start));
     }

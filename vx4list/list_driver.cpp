@@ -7,9 +7,11 @@
 #include <new>
 #include <optional>
 
+#include "asm_numbers.h"
 #include "branch_targets.h"
 #include "first_pass.h"
 #include "fd_lines.h"
+#include "frame/ascii.h"
 #include "frame/file_names.h"
 #include "frame/input_file.h"
 #include "frame/line_writer.h"
@@ -19,7 +21,6 @@
 #include "frame/quit.h"
 #include "frame/report_output.h"
 #include "frame/run_tool.h"
-#include "hex_text.h"
 #include "list_messages.h"
 #include "listing_writer.h"
 #include "ndisasm_run.h"

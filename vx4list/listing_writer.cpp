@@ -2,7 +2,8 @@
 // undecodable byte or text.
 #include "listing_writer.h"
 
-#include "hex_text.h"
+#include "asm_numbers.h"
+#include "frame/hex_reader.h"
 #include "statement_line.h"
 
 namespace vx4list {
@@ -32,7 +33,7 @@ bool listing_writer::add_record(std::string_view record)
     const char kind = record[0];
     record.remove_prefix(1);
     uint64_t address = 0;
-    if (!parse_hex(take_field(record), address))
+    if (!frame::parse_hex(take_field(record), address))
         return false;
     switch (kind) {
     case 'S': {
@@ -47,7 +48,7 @@ bool listing_writer::add_record(std::string_view record)
         end_text_run();
         const branch_target_entry* target = targets_.at_statement(address);
         uint64_t to = 0;
-        if (!parse_hex(take_field(record), to))
+        if (!frame::parse_hex(take_field(record), to))
             return false;
         const std::string_view mnemonic = take_field(record);
         const std::string_view before = take_field(record);
@@ -64,7 +65,7 @@ bool listing_writer::add_record(std::string_view record)
     }
     case 'D': {
         uint64_t byte = 0;
-        if (!parse_hex(record, byte) || byte > 0xFF)
+        if (!frame::parse_hex(record, byte) || byte > 0xFF)
             return false;
         add_db_byte(address, static_cast<uint8_t>(byte));
         return true;

@@ -1,18 +1,15 @@
 // Starting, reading and waiting for the disassembler.
 #include "ndisasm_run.h"
 
-#include <cerrno>
 #include <charconv>
 #include <csignal>
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#include <optional>
 #include <unistd.h>
 #include <vector>
 
 #include "fd_lines.h"
-
-extern char** environ;
+#include "frame/piped_child.h"
 
 namespace vx4list {
 
@@ -28,9 +25,9 @@ std::string origin_word(uint64_t value)
 
 // The child and the read end of its pipe; whatever way the run ends, the
 // pipe is closed and the child waited for, so none is left behind.
-class child_process {
+class running_child {
 public:
-    ~child_process()
+    ~running_child()
     {
         if (read_fd >= 0)
             ::close(read_fd);
@@ -43,50 +40,13 @@ public:
     // True when the child ended with exit status 0.
     bool wait()
     {
-        int status = 0;
-        pid_t got;
-        do
-            got = ::waitpid(pid, &status, 0);
-        while (got < 0 && errno == EINTR);
+        const bool ok = frame::wait_for_success(pid);
         pid = -1;
-        return got > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        return ok;
     }
 
     pid_t pid = -1;
     int read_fd = -1;
-};
-
-// The file actions and attributes of the spawn, released when it is done.
-struct spawn_setup {
-    spawn_setup(int pipe_write)
-    {
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_adddup2(&actions, pipe_write, STDOUT_FILENO);
-        // Its complaints would only repeat ours: the run ends with our message.
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawnattr_init(&attributes);
-        // This program ignores SIGPIPE; the child must not inherit that, so
-        // that it ends at once when the pipe is closed on it.
-        sigset_t defaults;
-        sigemptyset(&defaults);
-        sigaddset(&defaults, SIGPIPE);
-        posix_spawnattr_setsigdefault(&attributes, &defaults);
-        sigset_t none;
-        sigemptyset(&none);
-        posix_spawnattr_setsigmask(&attributes, &none);
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-    }
-    ~spawn_setup()
-    {
-        posix_spawn_file_actions_destroy(&actions);
-        posix_spawnattr_destroy(&attributes);
-    }
-    spawn_setup(const spawn_setup&) = delete;
-    spawn_setup& operator=(const spawn_setup&) = delete;
-
-    posix_spawn_file_actions_t actions;
-    posix_spawnattr_t attributes;
 };
 
 }  // namespace
@@ -107,30 +67,17 @@ std::vector<std::string> ndisasm_arguments(const ndisasm_request& request)
 
 bool run_ndisasm(const ndisasm_request& request, const std::function<bool(std::string_view)>& each_line)
 {
-    std::vector<std::string> words = ndisasm_arguments(request);
-    std::vector<char*> argv;
-    for (std::string& w : words)
-        argv.push_back(w.data());
-    argv.push_back(nullptr);
-
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0)
+    // Its complaints would only repeat ours: the run ends with our message.
+    const std::optional<frame::piped_child> started = frame::start_piped_child(
+        {.words = ndisasm_arguments(request), .piped = frame::piped_stream::output, .others_to_null = true});
+    if (!started)
         return false;
+    running_child child;
+    child.pid = started->pid;
+    child.read_fd = started->fd;
     // A larger pipe lets the child run ahead with fewer switches between
     // the two; where the system refuses, the default size serves.
-    ::fcntl(fds[0], F_SETPIPE_SZ, 1 << 20);
-    child_process child;
-    child.read_fd = fds[0];
-    int rc;
-    {
-        spawn_setup setup(fds[1]);
-        rc = posix_spawnp(&child.pid, "ndisasm", &setup.actions, &setup.attributes, argv.data(), environ);
-    }
-    ::close(fds[1]);
-    if (rc != 0) {
-        child.pid = -1;
-        return false;
-    }
+    ::fcntl(child.read_fd, F_SETPIPE_SZ, 1 << 20);
 
     fd_lines lines(child.read_fd);
     for (;;) {

@@ -1,6 +1,6 @@
 // The disassembler as a child process: `ndisasm` from PATH, started with
-// posix_spawnp and an argument vector (never through a shell), its output
-// read through a pipe while it runs.
+// an argument vector (never through a shell), its output read through a
+// pipe while it runs.
 #pragma once
 
 #include <cstdint>

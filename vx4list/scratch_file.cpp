@@ -1,11 +1,12 @@
 // Temporary files: created exclusively, never shared, always removed.
 #include "scratch_file.h"
 
-#include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
 #include <vector>
+
+#include "frame/fd_io.h"
 
 namespace vx4list {
 
@@ -37,19 +38,7 @@ bool scratch_file::create_unnamed()
     return true;
 }
 
-bool scratch_file::write_all(const char* data, size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd_, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
+bool scratch_file::write_all(const char* data, size_t size) { return frame::write_all(fd_, data, size); }
 
 bool scratch_file::rewind() { return ::lseek(fd_, 0, SEEK_SET) == 0; }
 

@@ -4,6 +4,7 @@
 
 #include <new>
 
+#include "frame/ascii.h"
 #include "frame/file_names.h"
 #include "frame/line_writer.h"
 #include "frame/name_buffers.h"

@@ -49,10 +49,6 @@ public:
     // Records one occurrence of `name` at `address`; every occurrence
     // counts, also a second one at the same address.  `hash` is
     // hash_of(name).
-    void add_occurrence(std::string_view name, uint32_t address)
-    {
-        add_occurrence(name, hash_of(name), address);
-    }
     void add_occurrence(std::string_view name, uint32_t hash, uint32_t address);
 
     static uint32_t hash_of(std::string_view name);
@@ -66,7 +62,7 @@ public:
             return;
         const slot& s = slots_[hash & (slots_.size() - 1)];
         if (s.node != slot::empty)
-            preload_sum_ += nodes_[s.node].refs_tail;
+            preloaded_sum_ += nodes_[s.node].refs_tail;
     }
 
     // A node and the first eight bytes of its name as one number, the
@@ -116,8 +112,7 @@ private:
     std::vector<xref_node> nodes_;
     std::vector<ref_block> blocks_;
     std::vector<slot> slots_;  // open addressing, at most half full
-    // The sum of what preload() read, kept so that the reads are made.
-    uint32_t preload_sum_ = 0;
+    uint32_t preloaded_sum_ = 0;  // what preload read, kept so that the reads are made
 };
 
 }  // namespace vx4xref

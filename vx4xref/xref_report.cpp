@@ -1,7 +1,8 @@
 // Layout of the cross-reference report.
 #include "xref_report.h"
 
-#include "frame/hex_text.h"
+#include "frame/ascii.h"
+#include "frame/ascii.h"
 #include "frame/line_writer.h"
 #include "frame/text_format.h"
 
