@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace frame {
 
@@ -100,6 +101,9 @@ struct line_piece_of {
 };
 using line_piece = line_piece_of<16>;
 
+template <size_t Left>
+class fixed_fields;
+
 // Builds a line at a caller's buffer.  The calls read like the line's
 // printf format, which the code keeps as a comment above them: for
 // "%5Xh    %c   %-3u" the calls are
@@ -145,6 +149,15 @@ public:
 
     // The column the line has reached, its pending spaces included.
     uint32_t column() const { return col_; }
+
+    // Writes the pending spaces and checks once that `Most` more bytes
+    // fit (the fixed fields write nothing past their most): the writer it gives adds
+    // fixed-width fields of at most `Most` bytes in all without a check of
+    // its own, for a line's fields that every line of a long listing has.
+    // Its fields are the builder's fields of the same names; a chain of
+    // them ends before the builder is called again.
+    template <size_t Most>
+    [[gnu::always_inline]] fixed_fields<Most> reserve();
 
     // Writes the pending spaces; the size of the line, up to a zero byte
     // when the rules end a line there.
@@ -400,6 +413,9 @@ public:
     }
 
 private:
+    template <size_t Left>
+    friend class fixed_fields;
+
     static constexpr char hex_pairs[] =
         "000102030405060708090A0B0C0D0E0F101112131415161718191A1B1C1D1E1F"
         "202122232425262728292A2B2C2D2E2F303132333435363738393A3B3C3D3E3F"
@@ -538,6 +554,123 @@ private:
     bool scans_;  // whether a text must be looked at byte by byte
     bool in_quote_ = false;
 };
+
+// Fixed-width fields written where a builder's reserve<Most>() found room:
+// each field takes its most bytes from what is left (`Left`, known when the
+// code is compiled), so that a chain that could write more than was
+// reserved does not compile, and gives the writer of what is left after
+// it.  A writer is used once, as a temporary or through std::move: one used
+// again would count its bytes twice.  It keeps a position of its own, so
+// that whatever the builder did in between, it writes only where its room
+// was checked.
+template <size_t Left>
+class fixed_fields {
+public:
+    [[gnu::always_inline]] fixed_fields<Left - 1> word(char c) &&
+    {
+        *out_ = c;
+        return step<1>(1);
+    }
+    // A text of `N` characters, none of them a space, line end or zero byte.
+    template <size_t N>
+    [[gnu::always_inline]] fixed_fields<Left - (N - 1)> word(const char (&s)[N]) &&
+    {
+        std::memcpy(out_, s, N - 1);
+        return step<N - 1>(N - 1);
+    }
+    [[gnu::always_inline]] fixed_fields<Left - 2> hex2(uint32_t byte) &&
+    {
+        std::memcpy(out_, line_builder::pair(byte), 2);
+        return step<2>(2);
+    }
+    [[gnu::always_inline]] fixed_fields<Left - 4> hex4(uint32_t word) &&
+    {
+        std::memcpy(out_, line_builder::pair(word >> 8), 2);
+        std::memcpy(out_ + 2, line_builder::pair(word), 2);
+        return step<4>(4);
+    }
+    // "%05X" of a 32-bit value: eight digits at most.
+    [[gnu::always_inline]] fixed_fields<Left - 8> hex5(uint32_t value) &&
+    {
+        const uint32_t high = value >> 16;
+        size_t n = 4;
+        if (high <= 0xF) {
+            *out_ = line_builder::pair(high)[1];
+            n = 1;
+        } else if (high <= 0xFF) {
+            std::memcpy(out_, line_builder::pair(high), 2);
+            n = 2;
+        } else {
+            line_builder::write_hex(out_, high, n);
+        }
+        std::memcpy(out_ + n, line_builder::pair(value >> 8), 2);
+        std::memcpy(out_ + n + 2, line_builder::pair(value), 2);
+        return step<8>(n + 4);
+    }
+    [[gnu::always_inline]] fixed_fields<Left - 1> zero_if(bool wanted) &&
+    {
+        *out_ = '0';
+        return step<1>(wanted);
+    }
+    template <size_t N>
+    [[gnu::always_inline]] fixed_fields<Left - (N + 2)> quoted(const std::array<char, N>& block, size_t count) &&
+    {
+        static_assert(N + 2 <= line_builder::overshoot);
+        out_[0] = '"';
+        std::memcpy(out_ + 1, block.data(), N);
+        out_[count + 1] = '"';
+        return step<N + 2>(count + 2);
+    }
+    template <size_t Most>
+    [[gnu::always_inline]] fixed_fields<Left - Most> start_with(const line_piece_of<Most>& piece) &&
+    {
+        static_assert(Most <= line_builder::overshoot);
+        std::memcpy(out_, piece.text.data(), Most);
+        return step<Most>(piece.size, piece.columns);
+    }
+    // The same, and where its text went, for fields to be written into it.
+    template <size_t Most>
+    [[gnu::always_inline]] char* add(const line_piece_of<Most>& piece) &&
+    {
+        char* at = out_;
+        std::move(*this).start_with(piece);
+        return at;
+    }
+
+private:
+    friend class line_builder;
+    template <size_t>
+    friend class fixed_fields;
+
+    fixed_fields(line_builder& line, char* out) : line_(line), out_(out) {}
+
+    // Moves on past a field of at most `Most` bytes that took `chars` of
+    // them (and as many columns, or `columns`).
+    template <size_t Most>
+    [[gnu::always_inline]] fixed_fields<Left - Most> step(size_t chars) { return step<Most>(chars, chars); }
+    template <size_t Most>
+    [[gnu::always_inline]] fixed_fields<Left - Most> step(size_t chars, size_t columns)
+    {
+        static_assert(Most <= Left, "the fields take more than was reserved");
+        char* const out = out_ + chars;
+        line_.out_ = out;
+        line_.col_ += static_cast<uint32_t>(columns);
+        line_.run_col_ = line_.col_;
+        return fixed_fields<Left - Most>(line_, out);
+    }
+
+    line_builder& line_;
+    char* out_;
+};
+
+template <size_t Most>
+inline fixed_fields<Most> line_builder::reserve()
+{
+    static_assert(Most <= 4096);
+    settle();
+    need(Most);
+    return fixed_fields<Most>(*this, out_);
+}
 
 // A line built in a buffer of its own, which the next start() reuses: for
 // the lines of a report, whose longest hold a name as long as the system's

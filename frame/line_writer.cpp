@@ -3,6 +3,7 @@
 #include "line_writer.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "quit.h"
 #include "terminal_pause.h"
@@ -54,18 +55,27 @@ void write_line(tool_context& ctx, std::string_view text)
 line_batch::line_batch(tool_context& ctx, size_t line_room)
     : ctx_(ctx),
       line_room_(line_room),
-      batch_end_(ctx.variant.writer == line_writer::paged || (ctx.on_console() && ctx.io.keys)
-                     ? 0
-                     : report_buffer::capacity - line_room)
+      line_batches_(!(ctx.variant.writer == line_writer::paged || (ctx.on_console() && ctx.io.keys)))
 {
+    if (line_room_ == 0 || line_room_ > report_buffer::capacity / 2)
+        throw std::invalid_argument("line room out of a report buffer's range");
+    take_room();
+}
+
+void line_batch::take_room()
+{
+    start_ = next_ = ctx_.buffer.room(line_room_);
+    // A line begun at `last_` or before has its room.
+    last_ = line_batches_ ? start_ + (ctx_.buffer.room_left() - line_room_) : start_;
 }
 
 void line_batch::end_batch()
 {
-    if (batch_size_ == 0)
+    if (next_ == start_)
         return;
-    batch_size_ = 0;
+    ctx_.buffer.keep(start_, static_cast<size_t>(next_ - start_));
     after_line(ctx_);
+    take_room();
 }
 
 line_rules report_rules(tool_context& ctx)

@@ -36,12 +36,13 @@ void put_lines(tool_context& ctx, std::string_view lines);
 
 // Lines built in place at the end of the report buffer by a builder that
 // begin_line gives, each kept with its line end by end_line: the way of a
-// fast path that builds many lines, without a buffer of its own.  What
+// fast path that builds many lines, without a buffer of its own.  The lines
+// of a batch are kept in the buffer at end_batch, which then does what
 // follows each line in put_line (the write check, then the page count or
-// the console pause) follows each line kept when pages are counted or
-// someone at the console may pause after any line, and otherwise follows a
-// batch of lines once, when the batch has filled most of a report buffer's
-// worth, and at end_batch.
+// the console pause).  A batch ends after each line when pages are counted
+// or someone at the console may pause after any line; otherwise when the
+// next line might not fit in the buffer, and at end_batch.  Nothing else
+// writes to the report while a batch is open.
 class line_batch {
 public:
     // The lines built are at most `line_room` bytes, their line end and
@@ -49,30 +50,33 @@ public:
     // included.
     line_batch(tool_context& ctx, size_t line_room);
 
-    line_builder begin_line(const line_rules& rules)
-    {
-        return line_builder(ctx_.buffer.room(line_room_), line_room_ - 1, rules);
-    }
+    line_builder begin_line(const line_rules& rules) { return line_builder(next_, line_room_ - 1, rules); }
 
     // Keeps the `size` bytes (line_builder::finish) of the line built at
     // begin_line.  It takes the size, not the builder, whose fields can then
     // stay in registers.
     void end_line(size_t size)
     {
-        ctx_.buffer.keep_line(size);
-        batch_size_ += size + 1;
-        if (batch_size_ >= batch_end_)
+        next_[size] = '\n';
+        next_ += size + 1;
+        if (next_ > last_)
             end_batch();
     }
 
-    // What follows a line, once for the lines kept since the last time.
+    // Keeps the lines built since the last time and does what follows a
+    // line, once for them.
     void end_batch();
 
 private:
+    // Takes the room after the bytes kept for the next batch.
+    void take_room();
+
     tool_context& ctx_;
     size_t line_room_;
-    size_t batch_size_ = 0;
-    size_t batch_end_;  // 0: every line ends its batch
+    bool line_batches_;  // false: every line ends its batch
+    char* start_ = nullptr;  // where the batch's lines begin
+    char* next_ = nullptr;   // where the next line begins
+    char* last_ = nullptr;   // the last place where a next line fits
 };
 
 // Starts the paged writer's pages and writes the first one's heading: each

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <ostream>
+#include <stdexcept>
 #include <string_view>
 
 namespace frame {
@@ -46,7 +47,7 @@ public:
 
     // Room for `size` bytes (at most capacity) after the bytes kept, which
     // go on first when less is left: for a line built in place.
-    // keep_line then keeps the `size` bytes or fewer built there.
+    // keep then keeps the bytes built there.
     char* room(size_t size)
     {
         if (capacity - size_ < size)
@@ -54,12 +55,17 @@ public:
         return bytes_.get() + size_;
     }
 
-    // Keeps the `size` bytes built at room(), where there was room for more
-    // than `size`, and a line end after them.
-    void keep_line(size_t size)
+    // The bytes free after those kept, where room() points.
+    size_t room_left() const { return capacity - size_; }
+
+    // Keeps the `size` bytes built at `at`, which room() gave, when nothing
+    // has been added since and they fit; a caller that broke that rule
+    // gets std::logic_error instead.
+    void keep(const char* at, size_t size)
     {
-        bytes_[size_ + size] = '\n';
-        size_ += size + 1;
+        if (at != bytes_.get() + size_ || size > capacity - size_)
+            throw std::logic_error("bytes built in a report buffer that moved on");
+        size_ += size;
     }
 
     // Hands the bytes kept to the target without flushing the target.

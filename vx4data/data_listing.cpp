@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "frame/line_writer.h"
 
@@ -344,7 +345,7 @@ void listing_walk::put_head(line_builder& line)
         line_label_.reset();
         line.word(item_is_word_ ? "DW" : "DB").pad(6);
     } else if (plain_heads_) {
-        line.start_with(item_is_word_ ? plain_dw_ : plain_db_);
+        line.reserve<line_piece::most>().start_with(item_is_word_ ? plain_dw_ : plain_db_);
     } else {
         line.pad(8).word(item_is_word_ ? "DW" : "DB").pad(6);
     }
@@ -358,13 +359,13 @@ void listing_walk::put_operand(line_builder& line)
 {
     switch (operand_form_) {
     case operand_form::quoted:  // "\"%s\""
-        line.quoted(quoted_, quoted_size_);
+        line.reserve<max_text + 2>().quoted(quoted_, quoted_size_);
         break;
     case operand_form::number:  // "%0*Xh"
         if (number_digits_ <= 3)
-            line.zero_if(number_digits_ == 3).hex2(number_).word('h');
+            line.reserve<4>().zero_if(number_digits_ == 3).hex2(number_).word('h');
         else
-            line.zero_if(number_digits_ == 5).hex4(number_).word('h');
+            line.reserve<6>().zero_if(number_digits_ == 5).hex4(number_).word('h');
         break;
     case operand_form::offset:  // "Offset X%05X"
         line.word("Offset").pad(1).word('X').hex5(number_);
@@ -393,13 +394,12 @@ void listing_walk::put_operand(line_builder& line)
 void listing_walk::put_comment(line_builder& line)
 {
     const bool at_comment_column = line.column() == comment_column;
-    line.word(';');
-    line.hex5(item_start_ + address_offset_);
+    auto tail = line.reserve<1 + 8 + decltype(tail_form::text)::most>().word(';').hex5(item_start_ + address_offset_);
     if (at_comment_column) {
         if (line.column() != tail_forms_column_)
             make_tail_forms(line.column());
         if (const tail_form* form = item_tail_form()) {
-            char* at = line.add(form->text);
+            char* at = std::move(tail).add(form->text);
             if (item_count_ >= 1)
                 line_builder::write_hex2(at + form->bytes_at, item_bytes_[0]);
             if (item_is_word_) {
