@@ -133,8 +133,6 @@ public:
         : begin_(out),
           out_(out),
           limit_(out + room),
-          // (a smaller room is refused below, before any field is written)
-          fixed_last_(out + (room >= overshoot ? room : overshoot) - overshoot),
           first_col_(column),
           col_(column),
           run_col_(column),
@@ -150,8 +148,8 @@ public:
     // The column the line has reached, its pending spaces included.
     uint32_t column() const { return col_; }
 
-    // Writes the pending spaces and checks once that `Most` more bytes
-    // fit (the fixed fields write nothing past their most): the writer it gives adds
+    // Writes the pending spaces and checks once that they and `Most` more
+    // bytes fit (the fixed fields write nothing past their most): the writer it gives adds
     // fixed-width fields of at most `Most` bytes in all without a check of
     // its own, for a line's fields that every line of a long listing has.
     // Its fields are the builder's fields of the same names; a chain of
@@ -435,7 +433,7 @@ private:
     [[gnu::always_inline]] void settle()
     {
         if (col_ != run_col_) {
-            out_ = write_run(out_, fixed_last_, limit_, run_col_, col_, *stops_);
+            out_ = write_run(out_, fixed_last(), limit_, run_col_, col_, *stops_);
             run_col_ = col_;
         }
     }
@@ -449,8 +447,17 @@ private:
     {
         if (out > fixed_last)
             too_long();
+        return write_run_in_room(out, limit, col, column, stops, 0);
+    }
+
+    // The same where `overshoot` bytes are known to fit at `out`, checking
+    // only a run that the tables do not cover, which must leave room for
+    // `after` more bytes.
+    [[gnu::always_inline]] static char* write_run_in_room(char* out, const char* limit, uint32_t col, uint32_t column,
+                                                          const tab_stops& stops, size_t after)
+    {
         if (col >= tab_stops::table_columns || column - col > tab_stops::table_run) {
-            need(out, limit, column - col);
+            need(out, limit, column - col + after);
             return long_run(out, col, column, stops);
         }
         // The run's text up to its last stop, then the spaces after it, each
@@ -514,12 +521,15 @@ private:
     }
 
     [[gnu::always_inline]] void need(size_t size) const { need(out_, limit_, size); }
+    // The last place a field of up to `overshoot` bytes fits (the room is
+    // at least that).
+    [[gnu::always_inline]] const char* fixed_last() const { return limit_ - overshoot; }
     // Room for a field of at most `overshoot` bytes: one comparison, for
     // the fields that every line of a long listing has.
     [[gnu::always_inline]] void fixed_field()
     {
         settle();
-        if (out_ > fixed_last_)
+        if (out_ > fixed_last())
             too_long();
     }
     [[gnu::always_inline]] static void need(const char* out, const char* limit, size_t size)
@@ -543,7 +553,6 @@ private:
     char* begin_;
     char* out_;
     char* limit_;
-    char* fixed_last_;  // the last place a field of up to `overshoot` bytes fits
     char* cut_ = nullptr;  // where a zero byte ended the line
     uint32_t first_col_;
     uint32_t col_;      // the column reached, pending spaces included
@@ -667,8 +676,15 @@ template <size_t Most>
 inline fixed_fields<Most> line_builder::reserve()
 {
     static_assert(Most <= 4096);
-    settle();
-    need(Most);
+    // One check covers the pending run too, when the tables make it: it
+    // moves on at most table_run bytes and writes at most `overshoot`; a
+    // longer run checks its own room and that for the fields after it.
+    static_assert(tab_stops::table_run <= overshoot);
+    need(Most + overshoot);
+    if (col_ != run_col_) {
+        out_ = write_run_in_room(out_, limit_, run_col_, col_, *stops_, Most);
+        run_col_ = col_;
+    }
     return fixed_fields<Most>(*this, out_);
 }
 

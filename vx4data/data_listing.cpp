@@ -337,6 +337,7 @@ void listing_walk::gap_line()
 // 24 columns ("%-24s") when it is a short form's.
 void listing_walk::put_head(line_builder& line)
 {
+    uint32_t operand_column;
     // The label field: "%c%05lX  " of the label's kind letter (a -Y label
     // is named like a -W label) and its address, or eight spaces.
     if (line_label_) {
@@ -344,28 +345,34 @@ void listing_walk::put_head(line_builder& line)
         line.word(static_cast<char>(named)).hex5(line_label_->address).pad(2);
         line_label_.reset();
         line.word(item_is_word_ ? "DW" : "DB").pad(6);
+        operand_column = line.column();
+        put_operand(line, line.reserve<max_operand_fields>());
     } else if (plain_heads_) {
-        line.reserve<line_piece::most>().start_with(item_is_word_ ? plain_dw_ : plain_db_);
+        // "%-8s%-8s" of "" and DB or DW, from the line's start.
+        operand_column = 16;
+        put_operand(line, line.reserve<line_piece::most + max_operand_fields>().start_with(
+                              item_is_word_ ? plain_dw_ : plain_db_));
     } else {
         line.pad(8).word(item_is_word_ ? "DW" : "DB").pad(6);
+        operand_column = line.column();
+        put_operand(line, line.reserve<max_operand_fields>());
     }
-    const uint32_t operand_column = line.column();
-    put_operand(line);
     if (text_len_ <= 22)
         line.pad_to(operand_column + 24);
 }
 
-void listing_walk::put_operand(line_builder& line)
+template <size_t Left>
+void listing_walk::put_operand(line_builder& line, frame::fixed_fields<Left>&& fields)
 {
     switch (operand_form_) {
     case operand_form::quoted:  // "\"%s\""
-        line.reserve<max_text + 2>().quoted(quoted_, quoted_size_);
+        std::move(fields).quoted(quoted_, quoted_size_);
         break;
     case operand_form::number:  // "%0*Xh"
         if (number_digits_ <= 3)
-            line.reserve<4>().zero_if(number_digits_ == 3).hex2(number_).word('h');
+            std::move(fields).zero_if(number_digits_ == 3).hex2(number_).word('h');
         else
-            line.reserve<6>().zero_if(number_digits_ == 5).hex4(number_).word('h');
+            std::move(fields).zero_if(number_digits_ == 5).hex4(number_).word('h');
         break;
     case operand_form::offset:  // "Offset X%05X"
         line.word("Offset").pad(1).word('X').hex5(number_);

@@ -113,7 +113,11 @@ private:
     [[gnu::always_inline]] inline void emit_line();
     // Inlined, so that the builder's position stays in registers.
     [[gnu::always_inline]] inline void put_head(line_builder& line);
-    [[gnu::always_inline]] inline void put_operand(line_builder& line);
+    // The operand's fixed fields go through `fields`, the room reserved for
+    // them (and checked once with the head's).
+    static constexpr size_t max_operand_fields = static_cast<size_t>(max_text) + 2;
+    template <size_t Left>
+    [[gnu::always_inline]] inline void put_operand(line_builder& line, frame::fixed_fields<Left>&& fields);
     [[gnu::always_inline]] inline void put_comment(line_builder& line);
     void gap_line();
     // A line built in place in the report buffer, and kept there.
