@@ -130,17 +130,9 @@ public:
     // `overshoot`), a line that stands at `column` already (its text
     // before lies elsewhere).
     line_builder(char* out, size_t room, const line_rules& rules, uint32_t column = 0)
-        : begin_(out),
-          out_(out),
-          limit_(out + room),
-          first_col_(column),
-          col_(column),
-          run_col_(column),
-          stops_(rules.stops),
-          quote_aware_(rules.quote_aware),
-          cut_at_zero_(rules.cut_at_zero),
-          scans_(rules.stops->spacing() > 0 || rules.cut_at_zero)
+        : line_builder(out, room, rules, column, room_checked{})
     {
+        // (a smaller room is refused before any field is written)
         if (room < overshoot)
             too_long();
     }
@@ -413,6 +405,24 @@ public:
 private:
     template <size_t Left>
     friend class fixed_fields;
+
+    // For line_batch, which makes sure once that its lines' room is at
+    // least `overshoot`, and for the constructor above.
+    friend class line_batch;
+    struct room_checked {};
+    line_builder(char* out, size_t room, const line_rules& rules, uint32_t column, room_checked)
+        : begin_(out),
+          out_(out),
+          limit_(out + room),
+          first_col_(column),
+          col_(column),
+          run_col_(column),
+          stops_(rules.stops),
+          quote_aware_(rules.quote_aware),
+          cut_at_zero_(rules.cut_at_zero),
+          scans_(rules.stops->spacing() > 0 || rules.cut_at_zero)
+    {
+    }
 
     static constexpr char hex_pairs[] =
         "000102030405060708090A0B0C0D0E0F101112131415161718191A1B1C1D1E1F"

@@ -57,7 +57,8 @@ line_batch::line_batch(tool_context& ctx, size_t line_room)
       line_room_(line_room),
       line_batches_(!(ctx.variant.writer == line_writer::paged || (ctx.on_console() && ctx.io.keys)))
 {
-    if (line_room_ == 0 || line_room_ > report_buffer::capacity / 2)
+    // A line's room holds its line end and what its builder writes past it.
+    if (line_room_ < line_builder::overshoot + 1 || line_room_ > report_buffer::capacity / 2)
         throw std::invalid_argument("line room out of a report buffer's range");
     take_room();
 }

@@ -50,7 +50,10 @@ public:
     // included.
     line_batch(tool_context& ctx, size_t line_room);
 
-    line_builder begin_line(const line_rules& rules) { return line_builder(next_, line_room_ - 1, rules); }
+    line_builder begin_line(const line_rules& rules)
+    {
+        return line_builder(next_, line_room_ - 1, rules, 0, line_builder::room_checked{});
+    }
 
     // Keeps the `size` bytes (line_builder::finish) of the line built at
     // begin_line.  It takes the size, not the builder, whose fields can then
