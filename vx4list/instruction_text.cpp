@@ -1,4 +1,5 @@
-// Word by word translation of the disassembler's instruction text.
+// From the decoded instruction to the listing's text.  The rules say where
+// NASM, given the plain text, would pick other bytes than the program's.
 #include "instruction_text.h"
 
 #include "frame/file_names.h"
@@ -8,200 +9,358 @@ namespace vx4list {
 
 namespace {
 
-using frame::is_digit;
-
-bool is_lower(char c) { return c >= 'a' && c <= 'z'; }
-bool is_word_char(char c) { return is_lower(c) || is_digit(c) || c == '_' || c == '.'; }
-
-void append_upper(std::string& text, std::string_view word)
+void append_upper(std::string& out, std::string_view word)
 {
-    const size_t at = text.size();
-    text.append(word);
-    for (size_t i = at; i < text.size(); ++i)
-        text[i] = frame::upper_case(text[i]);
+    for (char c : word)
+        out += frame::upper_case(c);
 }
 
-// The operand size words and their spelling before a memory operand.
-struct size_word {
-    std::string_view word;
-    std::string_view listed;
-    std::string_view far_listed;  // the pointer size of "<size> far"
-};
-
-constexpr size_word size_words[] = {
-    {"byte", "Byte", "Byte"},    {"word", "Word", "DWord"},    {"dword", "DWord", "FWord"},
-    {"qword", "QWord", "TByte"}, {"tword", "TByte", "TByte"}, {"oword", "OWord", "OWord"},
-    {"yword", "YWord", "YWord"}, {"zword", "ZWord", "ZWord"},
-};
-
-const size_word* find_size(std::string_view word)
+void append_number(std::string& out, uint64_t value)
 {
-    for (const size_word& s : size_words)
-        if (s.word == word)
-            return &s;
+    std::string digits;
+    append_hex(digits, value, 1);
+    append_asm_hex(out, digits);
+}
+
+uint64_t mask_of(uint16_t bits) { return bits >= 64 ? ~uint64_t{0} : (uint64_t{1} << bits) - 1; }
+
+bool is_string_op(const ZydisDecodedInstruction& ins)
+{
+    const uint8_t op = ins.opcode;
+    return ins.opcode_map == ZYDIS_OPCODE_MAP_DEFAULT &&
+           ((op >= 0xA4 && op <= 0xA7) || (op >= 0xAA && op <= 0xAF) || (op >= 0x6C && op <= 0x6F));
+}
+
+bool compares(const ZydisDecodedInstruction& ins)
+{
+    return ins.opcode == 0xA6 || ins.opcode == 0xA7 || ins.opcode == 0xAE || ins.opcode == 0xAF;
+}
+
+const char* segment_name(uint8_t prefix)
+{
+    switch (prefix) {
+    case 0x26: return "ES";
+    case 0x2E: return "CS";
+    case 0x36: return "SS";
+    case 0x3E: return "DS";
+    case 0x64: return "FS";
+    case 0x65: return "GS";
+    default: return nullptr;
+    }
+}
+
+// The prefixes, checked against what NASM writes for the text: each kind
+// once, in NASM's order (LOCK or REP, the segment, the operand size).
+struct prefix_set {
+    const char* segment = nullptr;
+    bool lock = false;
+    uint8_t rep = 0;  // F2h or F3h
+    bool operand_size = false;
+};
+
+bool read_prefixes(const ZydisDecodedInstruction& ins, prefix_set& p)
+{
+    int last_rank = -1;
+    for (uint8_t i = 0; i < ins.raw.prefix_count; ++i) {
+        const auto& raw = ins.raw.prefixes[i];
+        if (raw.type != ZYDIS_PREFIX_TYPE_EFFECTIVE)
+            return false;
+        int rank = 0;
+        if (const char* s = segment_name(raw.value)) {
+            if (p.segment)
+                return false;
+            p.segment = s;
+            rank = 1;
+        } else if (raw.value == 0xF0 || raw.value == 0xF2 || raw.value == 0xF3) {
+            if (p.lock || p.rep)
+                return false;
+            if (raw.value == 0xF0)
+                p.lock = true;
+            else
+                p.rep = raw.value;
+            rank = 0;
+        } else if (raw.value == 0x66) {
+            if (p.operand_size)
+                return false;
+            p.operand_size = true;
+            rank = 2;
+        } else {
+            return false;  // 67h: 32-bit addresses are listed as bytes
+        }
+        if (rank < last_rank)
+            return false;
+        last_rank = rank;
+    }
+    return true;
+}
+
+// Forms NASM never writes for the text the library gives them.
+bool nasm_writes_other_form(const ZydisDecodedInstruction& ins, const ZydisDecodedOperand* ops)
+{
+    const uint8_t op = ins.opcode;
+    const auto& m = ins.raw.modrm;
+    const bool reg_form = (ins.attributes & ZYDIS_ATTRIB_HAS_MODRM) && m.mod == 3;
+    if (ins.opcode_map != ZYDIS_OPCODE_MAP_DEFAULT)
+        return false;
+    switch (op) {
+    case 0x80:
+    case 0x81:
+        return reg_form && m.rm == 0 && (op == 0x80 || ops[1].imm.value.s < -128 || ops[1].imm.value.s > 127 ||
+                                         ins.operand_width != 16);  // the accumulator forms
+    case 0x82:
+        return true;
+    case 0x86:
+    case 0x87:
+        return reg_form;  // XCHG with AX has a form of its own; the order of the others
+    case 0x8A:
+    case 0x8B:
+    case 0x88:
+    case 0x89:
+        return (m.mod == 0 && m.rm == 6 && m.reg == 0);  // [moffs] with the accumulator
+    case 0xC0:
+    case 0xC1:
+        return m.reg == 6 || (ops[1].imm.value.u & 0xFF) == 1;
+    case 0xD0:
+    case 0xD1:
+    case 0xD2:
+    case 0xD3:
+        return m.reg == 6;
+    case 0xC6:
+    case 0xC7:
+        return reg_form;
+    case 0xF6:
+    case 0xF7:
+        return m.reg == 1 || (reg_form && m.rm == 0 && m.reg == 0);
+    case 0xFE:
+        return m.reg > 1;
+    case 0xFF:
+        return reg_form && (m.reg == 0 || m.reg == 1 || m.reg == 6);
+    case 0x8F:
+        return reg_form;
+    default:
+        return false;
+    }
+}
+
+// The register-to-register forms with the direction bit set: NASM writes
+// the other, so the preamble's own mnemonic (the name and R) carries them.
+const char* reversed_mnemonic(const ZydisDecodedInstruction& ins)
+{
+    if (ins.opcode_map != ZYDIS_OPCODE_MAP_DEFAULT || !(ins.attributes & ZYDIS_ATTRIB_HAS_MODRM) ||
+        ins.raw.modrm.mod != 3)
+        return nullptr;
+    const uint8_t op = ins.opcode;
+    if (op == 0x8A || op == 0x8B)
+        return "MOVR";
+    if (op < 0x40 && (op & 7) >= 2 && (op & 7) <= 3) {
+        static constexpr const char* names[] = {"ADDR", "ORR", "ADCR", "SBBR", "ANDR", "SUBR", "XORR", "CMPR"};
+        return names[op >> 3];
+    }
     return nullptr;
 }
 
-class operand_writer {
-public:
-    operand_writer(std::string_view text, const branch_operand* branch, size_t base, std::string& out,
-                   text_range* number)
-        : text_(text), branch_(branch), base_(base), out_(out), number_(number)
-    {
+const char* size_name(uint16_t bits)
+{
+    switch (bits) {
+    case 8: return "Byte";
+    case 16: return "Word";
+    case 32: return "DWord";
+    case 64: return "QWord";
+    case 80: return "TWord";
+    default: return nullptr;
     }
+}
 
-    void write()
-    {
-        while (pos_ < text_.size()) {
-            if (branch_ && pos_ + base_ == branch_->at) {
-                write_branch_number();
-                continue;
-            }
-            const char c = text_[pos_];
-            if (is_lower(c) || c == '_')
-                write_word();
-            else if (c == '0' && pos_ + 1 < text_.size() && text_[pos_ + 1] == 'x')
-                write_hex();
-            else if (is_digit(c))
-                write_decimal();
-            else if (c == '[')
-                write_memory_start();
-            else {
-                out_ += c;
-                ++pos_;
-            }
-        }
+bool takes_no_size(ZydisMnemonic m)
+{
+    switch (m) {
+    case ZYDIS_MNEMONIC_LEA:
+    case ZYDIS_MNEMONIC_LES:
+    case ZYDIS_MNEMONIC_LDS:
+    case ZYDIS_MNEMONIC_LSS:
+    case ZYDIS_MNEMONIC_LFS:
+    case ZYDIS_MNEMONIC_LGS:
+    case ZYDIS_MNEMONIC_BOUND:
+    case ZYDIS_MNEMONIC_LGDT:
+    case ZYDIS_MNEMONIC_LIDT:
+    case ZYDIS_MNEMONIC_SGDT:
+    case ZYDIS_MNEMONIC_SIDT:
+    case ZYDIS_MNEMONIC_INVLPG:
+    case ZYDIS_MNEMONIC_FNSAVE:
+    case ZYDIS_MNEMONIC_FRSTOR:
+    case ZYDIS_MNEMONIC_FNSTENV:
+    case ZYDIS_MNEMONIC_FLDENV:
+        return true;
+    default:
+        return false;
     }
+}
 
-private:
-    std::string_view take_word()
-    {
-        const size_t start = pos_;
-        while (pos_ < text_.size() && is_word_char(text_[pos_]))
-            ++pos_;
-        return text_.substr(start, pos_ - start);
-    }
-
-    // The word after the blanks at `from`, without moving on.
-    std::string_view peek_word(size_t from, size_t& end) const
-    {
-        while (from < text_.size() && text_[from] == ' ')
-            ++from;
-        end = from;
-        while (end < text_.size() && is_word_char(text_[end]))
-            ++end;
-        return text_.substr(from, end - from);
-    }
-
-    bool memory_follows(size_t from) const
-    {
-        while (from < text_.size() && text_[from] == ' ')
-            ++from;
-        return from < text_.size() && text_[from] == '[';
-    }
-
-    void write_word()
-    {
-        const std::string_view word = take_word();
-        if (const size_word* size = find_size(word)) {
-            size_t end = 0;
-            if (peek_word(pos_, end) == "far") {
-                pos_ = end;
-                out_ += size->far_listed;
-                out_ += " Ptr";
-            } else {
-                out_ += size->listed;
-                if (memory_follows(pos_))
-                    out_ += " Ptr";
-            }
-        } else if (word == "far") {
-            out_ += memory_follows(pos_) ? "DWord Ptr" : "Far";
-        } else if (word == "short") {
-            out_ += "Short";
-        } else if (word == "near") {
-            out_ += "Near Ptr";
-        } else if (word.size() == 3 && word.starts_with("st") && word[2] >= '0' && word[2] <= '7') {
-            out_ += "ST(";
-            out_ += word[2];
-            out_ += ')';
+bool write_memory(const decoded& d, const ZydisDecodedOperand& o, const prefix_set& p, std::string& out)
+{
+    const ZydisDecodedInstruction& ins = d.ins;
+    // NASM takes the segment before the brackets, except after Far.
+    bool segment_inside = false;
+    if (o.mem.type == ZYDIS_MEMOP_TYPE_MEM && !takes_no_size(ins.mnemonic)) {
+        const bool far_pointer = ins.opcode_map == ZYDIS_OPCODE_MAP_DEFAULT && ins.opcode == 0xFF &&
+                                 (ins.raw.modrm.reg == 3 || ins.raw.modrm.reg == 5);
+        if (far_pointer) {
+            if (ins.operand_width != 16)
+                return false;
+            out += "Far ";
+            segment_inside = true;
         } else {
-            append_upper(out_, word);
+            const char* size = size_name(o.size);
+            if (!size)
+                return false;
+            out += size;
+            out += " Ptr ";
         }
     }
-
-    // A segment override stands before the brackets, as the assembler
-    // writes it: "[es:bx]" is ES:[BX].
-    void write_memory_start()
-    {
-        const std::string_view rest = text_.substr(pos_ + 1);
-        if (rest.size() > 2 && rest[2] == ':' && is_segment_register(rest.substr(0, 2))) {
-            append_upper(out_, rest.substr(0, 3));
-            pos_ += 4;
-        } else {
-            ++pos_;
-        }
-        out_ += '[';
+    if (p.segment && !segment_inside) {
+        out += p.segment;
+        out += ':';
     }
-
-    static bool is_segment_register(std::string_view r)
-    {
-        return r == "cs" || r == "ds" || r == "es" || r == "fs" || r == "gs" || r == "ss";
+    out += '[';
+    if (p.segment && segment_inside) {
+        out += p.segment;
+        out += ':';
     }
-
-    void write_hex()
-    {
-        pos_ += 2;
-        const size_t start = pos_;
-        while (pos_ < text_.size() && is_hex_digit(text_[pos_]))
-            ++pos_;
-        append_asm_hex(out_, text_.substr(start, pos_ - start));
+    const auto& m = ins.raw.modrm;
+    const bool modrm = (ins.attributes & ZYDIS_ATTRIB_HAS_MODRM) != 0;
+    const int64_t disp = o.mem.disp.value;
+    const bool direct = o.mem.base == ZYDIS_REGISTER_NONE && o.mem.index == ZYDIS_REGISTER_NONE;
+    // A displacement NASM would leave out, or write in a byte, is forced.
+    if (modrm && m.mod == 1 && disp == 0 && m.rm != 6)
+        out += "byte ";
+    if (modrm && m.mod == 2 && disp >= -128 && disp <= 127)
+        out += "word ";
+    bool any = false;
+    for (ZydisRegister r : {o.mem.base, o.mem.index}) {
+        if (r == ZYDIS_REGISTER_NONE)
+            continue;
+        if (any)
+            out += '+';
+        append_upper(out, ZydisRegisterGetString(r));
+        any = true;
     }
-
-    void write_decimal()
-    {
-        while (pos_ < text_.size() && is_digit(text_[pos_]))
-            out_ += text_[pos_++];
+    if (direct) {
+        append_number(out, static_cast<uint64_t>(disp) & 0xFFFF);
+    } else if (modrm && m.mod == 1) {
+        out += disp < 0 ? '-' : '+';
+        append_number(out, static_cast<uint64_t>(disp < 0 ? -disp : disp));
+    } else if (o.mem.disp.has_displacement) {
+        out += '+';
+        append_number(out, static_cast<uint64_t>(disp) & 0xFFFF);
     }
+    out += ']';
+    return true;
+}
 
-    void write_branch_number()
-    {
-        const size_t begin = out_.size();
-        write_hex();
-        if (number_)
-            *number_ = text_range{begin, out_.size()};
-    }
-
-    std::string_view text_;
-    const branch_operand* branch_;
-    size_t base_;  // offset of text_ in the whole instruction text
-    std::string& out_;
-    text_range* number_;
-    size_t pos_ = 0;
-};
+// Immediates that NASM would write in a byte when they fit one: the
+// preamble makes Word and Byte strict.
+bool word_immediate_in_byte_range(const ZydisDecodedInstruction& ins, const ZydisDecodedOperand& o)
+{
+    if (ins.opcode_map != ZYDIS_OPCODE_MAP_DEFAULT || o.size == 8 || ins.raw.imm[0].size == 8)
+        return false;
+    const uint8_t op = ins.opcode;
+    const bool sign_extendable = op == 0x81 || op == 0x68 || op == 0x69 || (op < 0x40 && (op & 7) == 5);
+    if (!sign_extendable)
+        return false;
+    const int64_t v = ins.raw.imm[0].value.s;
+    const uint64_t bits = mask_of(o.size);
+    const uint64_t u = static_cast<uint64_t>(v) & bits;
+    return u <= 0x7F || u >= (bits & ~uint64_t{0x7F});
+}
 
 }  // namespace
 
-void translate_instruction(std::string_view text, const branch_operand* branch, std::string& mnemonic,
-                           std::string& operands, text_range* number)
+bool instruction_text(const decoded& d, std::string_view branch, bool short_distance, std::string& mnemonic,
+                      std::string& operands)
 {
+    const ZydisDecodedInstruction& ins = d.ins;
     mnemonic.clear();
     operands.clear();
-    size_t at = 0;
-    for (;;) {
-        const size_t space = text.find(' ', at);
-        const std::string_view word = text.substr(at, space == std::string_view::npos ? text.size() - at : space - at);
-        if (!mnemonic.empty())
+    prefix_set p;
+    if (!read_prefixes(ins, p) || ins.address_width != 16 || nasm_writes_other_form(ins, d.ops))
+        return false;
+    const bool string_op = is_string_op(ins);
+    const bool xlat = ins.mnemonic == ZYDIS_MNEMONIC_XLAT;
+    if (p.rep && !string_op)
+        return false;
+    if (p.lock)
+        mnemonic += "LOCK ";
+    if (p.rep)
+        mnemonic += p.rep == 0xF2 ? "REPNE " : compares(ins) ? "REPE " : "REP ";
+    if (string_op || xlat) {
+        if (p.segment) {
+            mnemonic += p.segment;
             mnemonic += ' ';
-        append_upper(mnemonic, word);
-        if (space == std::string_view::npos) {
-            at = text.size();
-            break;
         }
-        at = space + 1;
-        if (!is_prefix_word(word))
-            break;
+        append_upper(mnemonic, xlat ? "xlatb" : ZydisMnemonicGetString(ins.mnemonic));
+        return true;
     }
-    operand_writer(text.substr(at), branch, at, operands, number).write();
+    const bool far_return = ins.opcode_map == ZYDIS_OPCODE_MAP_DEFAULT && (ins.opcode == 0xCA || ins.opcode == 0xCB);
+    if (const char* reversed = reversed_mnemonic(ins))
+        mnemonic += reversed;
+    else if (far_return)
+        mnemonic += ins.operand_width == 16 ? "RETF" : "RETFD";
+    else
+        append_upper(mnemonic, ZydisMnemonicGetString(ins.mnemonic));
+    bool segment_used = false;
+    for (uint8_t i = 0; i < ins.operand_count_visible; ++i) {
+        const ZydisDecodedOperand& o = d.ops[i];
+        if (i > 0)
+            operands += ',';
+        switch (o.type) {
+        case ZYDIS_OPERAND_TYPE_REGISTER:
+            append_upper(operands, ZydisRegisterGetString(o.reg.value));
+            break;
+        case ZYDIS_OPERAND_TYPE_MEMORY:
+            if (!write_memory(d, o, p, operands))
+                return false;
+            segment_used = p.segment != nullptr;
+            break;
+        case ZYDIS_OPERAND_TYPE_POINTER:
+            append_number(operands, o.ptr.segment);
+            operands += ':';
+            append_number(operands, o.ptr.offset);
+            break;
+        case ZYDIS_OPERAND_TYPE_IMMEDIATE:
+            if (o.imm.is_relative) {
+                const bool near_jump = ins.opcode_map == ZYDIS_OPCODE_MAP_0F || ins.opcode == 0xE9;
+                if (near_jump && ins.raw.imm[0].size == 16 && short_distance)
+                    operands += "Near ";
+                else if (ins.raw.imm[0].size == 32)
+                    return false;
+                operands += branch;
+            } else {
+                if (word_immediate_in_byte_range(ins, o)) {
+                    operands += size_name(o.size);
+                    operands += ' ';
+                }
+                // A byte the processor widens by its sign is shown at its full width.
+                const bool widened = ins.opcode_map == ZYDIS_OPCODE_MAP_DEFAULT &&
+                                     (ins.opcode == 0x83 || ins.opcode == 0x6A || ins.opcode == 0x6B);
+                append_number(operands, o.imm.value.u & mask_of(widened ? ins.operand_width : o.size ? o.size : 16));
+            }
+            break;
+        default:
+            return false;
+        }
+    }
+    // A segment prefix that no operand shows cannot be written back.
+    return segment_used || !p.segment;
+}
+
+void plain_text(const decoded& d, uint64_t address, std::string& text)
+{
+    ZydisFormatter formatter;
+    ZydisFormatterInit(&formatter, ZYDIS_FORMATTER_STYLE_INTEL);
+    char buffer[256];
+    if (ZYAN_SUCCESS(ZydisFormatterFormatInstruction(&formatter, &d.ins, d.ops, d.ins.operand_count_visible,
+                                                     buffer, sizeof buffer, address, nullptr)))
+        append_upper(text, buffer);
 }
 
 }  // namespace vx4list

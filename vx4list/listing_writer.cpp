@@ -1,159 +1,247 @@
-// Statements of the listing, one for each instruction and for each
-// undecodable byte or text.
+// Statement by statement: the label field, the mnemonic at column 16, the
+// operands a tab later, and at column 48 the address comment with the
+// bytes (and, on a DB line standing for an instruction, its text).
 #include "listing_writer.h"
 
+#include "control_flow.h"
+#include "data_items.h"
 #include "hex_text.h"
+#include "instruction_text.h"
 #include "statement_line.h"
 
 namespace vx4list {
 
 namespace {
 
-// Characters a quoted DB text holds.  A ';' is left out: the
-// cross-referencer would take ";" and five hex digits in a text for the
-// statement's address comment.
-bool is_text_char(uint8_t byte) { return byte >= 0x20 && byte < 0x7F && byte != ';'; }
+constexpr size_t mnemonic_column = 16;
+constexpr size_t comment_column = 48;
 
-// Cuts the next field, up to a tab or the end, off `rest`.
-std::string_view take_field(std::string_view& rest)
+void append_number(std::string& out, uint64_t value)
 {
-    const size_t tab = rest.find('\t');
-    const std::string_view field = rest.substr(0, tab);
-    rest.remove_prefix(tab == std::string_view::npos ? rest.size() : tab + 1);
-    return field;
+    std::string digits;
+    append_hex(digits, value, 1);
+    append_asm_hex(out, digits);
+}
+
+// The column where the line's text ends, a tab stop every 8.
+size_t column_of(const std::string& out, size_t line_start)
+{
+    size_t col = 0;
+    for (size_t i = line_start; i < out.size(); ++i)
+        col = out[i] == '\t' ? (col / 8 + 1) * 8 : col + 1;
+    return col;
+}
+
+// Tabs up to `column`, at least one.
+void tab_to(std::string& out, size_t line_start, size_t column)
+{
+    size_t col = column_of(out, line_start);
+    do {
+        out += '\t';
+        col = (col / 8 + 1) * 8;
+    } while (col < column);
 }
 
 }  // namespace
 
-bool listing_writer::add_record(std::string_view record)
+listing_writer::listing_writer(const program_image& image, const code_map& map, const decoder& dec,
+                               uint64_t origin, std::string& out)
+    : image_(image), map_(map), dec_(dec), origin_(origin), out_(out)
 {
-    if (record.empty())
+}
+
+void listing_writer::start(uint64_t from, uint64_t to)
+{
+    at_ = from;
+    to_ = to;
+    cs_base_ = map_.run_cs_base(from);
+    // A start inside a run takes the segment of the run before it.
+    for (uint64_t back = from; back-- > 0;)
+        if (map_.flags(back) & flag_run) {
+            cs_base_ = map_.run_cs_base(back);
+            break;
+        }
+    if (map_.flags(from) & flag_run)
+        cs_base_ = map_.run_cs_base(from);
+}
+
+bool listing_writer::write_next()
+{
+    if (at_ >= to_)
         return false;
-    const char kind = record[0];
-    record.remove_prefix(1);
-    uint64_t address = 0;
-    if (!parse_hex(take_field(record), address))
-        return false;
-    switch (kind) {
-    case 'S': {
-        end_text_run();
-        const branch_target_entry* target = targets_.at_statement(address);
-        begin_statement(target);
-        if (target)
-            add_label(out_, label_name(target->address), record);
-        else
-            out_ += record;
-        out_ += '\n';
-        return true;
-    }
-    case 'B': {
-        end_text_run();
-        const branch_target_entry* target = targets_.at_statement(address);
-        uint64_t to = 0;
-        if (!parse_hex(take_field(record), to))
-            return false;
-        const std::string_view mnemonic = take_field(record);
-        const std::string_view before = take_field(record);
-        const std::string_view number = take_field(record);
-        const std::string_view after = take_field(record);
-        operands_.assign(before);
-        if (targets_.is_label(to))
-            operands_ += label_name(to);
-        else
-            operands_ += number;
-        operands_ += after;
-        write_statement(target, address, mnemonic, operands_, record);
-        return true;
-    }
-    case 'D': {
-        uint64_t byte = 0;
-        if (!parse_hex(record, byte) || byte > 0xFF)
-            return false;
-        add_db_byte(address, static_cast<uint8_t>(byte));
-        return true;
-    }
+    switch (map_.kind(at_)) {
+    case code_start:
+        if (map_.flags(at_) & flag_run)
+            cs_base_ = map_.run_cs_base(at_);
+        write_instruction(at_);
+        break;
+    case table_word:
+        write_table_word(at_);
+        break;
     default:
-        return false;
+        write_data(at_);
+        break;
     }
+    return at_ < to_;
 }
 
-void listing_writer::finish() { end_text_run(); }
-
-void listing_writer::begin_statement(const branch_target_entry* target)
+void listing_writer::put_statement(bool label, uint64_t at, std::string_view mnemonic, std::string_view operands,
+                                   const uint8_t* bytes, size_t count, std::string_view note)
 {
-    if (target && target->called)
-        out_ += ";Procedure\n";
-}
-
-void listing_writer::write_statement(const branch_target_entry* target, uint64_t address,
-                                     std::string_view mnemonic, std::string_view operands,
-                                     std::string_view bytes)
-{
-    begin_statement(target);
-    const std::string label = target ? label_name(target->address) : std::string();
-    build_statement(line_, label, mnemonic, operands, address, bytes);
-    out_ += line_.view();
+    const size_t line_start = out_.size();
+    const uint64_t address = origin_ + at;
+    if (label) {
+        out_ += label_name(address);
+        out_ += ':';
+    }
+    tab_to(out_, line_start, mnemonic_column);
+    out_ += mnemonic;
+    if (!operands.empty()) {
+        out_ += '\t';
+        out_ += operands;
+    }
+    tab_to(out_, line_start, comment_column);
+    out_ += ';';
+    append_hex(out_, address, 5);
+    if (count > 0) {
+        out_ += ' ';
+        for (size_t i = 0; i < count; ++i)
+            append_hex(out_, bytes[i], 2);
+    }
+    if (!note.empty()) {
+        out_ += ' ';
+        out_ += note;
+    }
+    if (out_.size() - line_start > max_line_length)
+        out_.resize(line_start + max_line_length);
     out_ += '\n';
 }
 
-void listing_writer::add_db_byte(uint64_t address, uint8_t byte)
+// The target of a relative branch: its label where code begins there,
+// otherwise the number, with a note saying why.  `exact` is false when the
+// number would not give the bytes back (the target wraps round the
+// segment).
+void listing_writer::branch_text(const decoded& d, uint64_t at, bool& short_distance, bool& exact)
 {
-    const branch_target_entry* target = targets_.at_statement(address);
-    const bool text = is_text_char(byte);
-    // A label begins a statement of its own.
-    if (target || !text)
-        end_text_run();
-    if (!text) {
-        write_db_number(target, address, byte);
-        return;
-    }
-    if (run_.empty()) {
-        run_start_ = address;
-        run_target_ = target;
-    }
-    run_ += static_cast<char>(byte);
-    if (run_.size() == text_line_chars) {
-        write_text_line();
-        run_is_text_ = true;
-    }
-}
-
-void listing_writer::write_db_number(const branch_target_entry* target, uint64_t address, uint8_t byte)
-{
-    std::string hex;
-    append_hex(hex, byte, 2);
-    operands_.clear();
-    append_asm_hex(operands_, hex);
-    write_statement(target, address, "DB", operands_, hex);
-}
-
-void listing_writer::end_text_run()
-{
-    if (run_.size() >= min_text_chars || (run_is_text_ && !run_.empty())) {
-        write_text_line();
+    branch_.clear();
+    note_.clear();
+    exact = true;
+    const int64_t rel = d.ins.raw.imm[0].value.s;
+    short_distance = rel >= -128 && rel <= 127;
+    const int64_t next = static_cast<int64_t>(at) + d.ins.length;
+    const uint16_t ip = static_cast<uint16_t>(next - cs_base_ + rel);
+    const int64_t target = cs_base_ + ip;
+    if (target >= 0 && target < static_cast<int64_t>(image_.bytes.size())) {
+        const uint64_t t = static_cast<uint64_t>(target);
+        if (map_.kind(t) == code_start) {
+            branch_ = label_name(origin_ + t);
+            return;
+        }
+        note_ = map_.kind(t) == free_byte ? "(target not decoded as code)" : "(target inside an instruction)";
     } else {
-        // Too short for a text: one DB line a byte.
-        for (size_t i = 0; i < run_.size(); ++i)
-            write_db_number(i == 0 ? run_target_ : nullptr, run_start_ + i, static_cast<uint8_t>(run_[i]));
-        run_.clear();
-        run_target_ = nullptr;
+        note_ = "(target outside the listed program)";
     }
-    run_is_text_ = false;
+    const int64_t naive = static_cast<int64_t>(origin_) + next + rel;
+    exact = naive == static_cast<int64_t>(origin_) + target && naive >= 0;
+    if (exact)
+        append_number(branch_, static_cast<uint64_t>(naive));
 }
 
-void listing_writer::write_text_line()
+void listing_writer::write_instruction(uint64_t at)
 {
-    // A quote inside the text is written twice, as the assembler reads it.
-    std::string text = "'";
-    for (char c : run_) {
-        if (c == '\'')
-            text += '\'';
-        text += c;
+    const std::vector<uint8_t>& bytes = image_.bytes;
+    const size_t pos = static_cast<size_t>(at);
+    dec_.decode(bytes.data() + pos, bytes.size() - pos, d_);
+    const uint8_t flags = map_.flags(at);
+    if (flags & flag_entry)
+        out_ += ";Program entry point\n";
+    if (flags & flag_called)
+        out_ += ";Procedure\n";
+    bool short_distance = false, exact = true;
+    bool relative = false;
+    for (uint8_t i = 0; i < d_.ins.operand_count_visible; ++i)
+        relative = relative || (d_.ops[i].type == ZYDIS_OPERAND_TYPE_IMMEDIATE && d_.ops[i].imm.is_relative);
+    if (relative)
+        branch_text(d_, at, short_distance, exact);
+    else
+        note_.clear();
+    ++counts_.instructions;
+    counts_.code_bytes += d_.ins.length;
+    if (exact && instruction_text(d_, branch_, short_distance, mnemonic_, operands_)) {
+        put_statement(flags & flag_target, at, mnemonic_, operands_, bytes.data() + pos, d_.ins.length, note_);
+    } else {
+        ++counts_.db_instructions;
+        operands_.clear();
+        for (uint8_t i = 0; i < d_.ins.length; ++i) {
+            if (i > 0)
+                operands_ += ',';
+            append_number(operands_, bytes[pos + i]);
+        }
+        note_.clear();
+        plain_text(d_, origin_ + at, note_);
+        put_statement(flags & flag_target, at, "DB", operands_, bytes.data() + pos, d_.ins.length, note_);
     }
-    text += '\'';
-    write_statement(run_target_, run_start_, "DB", text, {});
-    run_.clear();
-    run_target_ = nullptr;
+    at_ = at + d_.ins.length;
+    text_goes_on_ = false;
+}
+
+void listing_writer::write_table_word(uint64_t at)
+{
+    const std::vector<uint8_t>& bytes = image_.bytes;
+    const size_t pos = static_cast<size_t>(at);
+    const uint16_t word = static_cast<uint16_t>(bytes[pos] | bytes[pos + 1] << 8);
+    operands_.clear();
+    // The entry names its label when the label's value is the word itself.
+    const int64_t target = int64_t{word} - static_cast<int64_t>(origin_);
+    if (target >= 0 && target < static_cast<int64_t>(bytes.size()) &&
+        map_.kind(static_cast<uint64_t>(target)) == code_start) {
+        operands_ = "Offset ";
+        operands_ += label_name(word);
+    } else {
+        append_number(operands_, word);
+    }
+    put_statement(map_.flags(at) & flag_target, at, "DW", operands_, bytes.data() + pos, 2, {});
+    counts_.data_bytes += 2;
+    at_ = at + 2;
+    text_goes_on_ = false;
+}
+
+void listing_writer::write_data(uint64_t at)
+{
+    const std::vector<uint8_t>& bytes = image_.bytes;
+    // No item is longer than a run's 256 bytes.
+    const uint64_t limit = to_ - at > max_run ? at + max_run : to_;
+    uint64_t end = at + 1;
+    while (end < limit && map_.kind(end) != code_start && map_.kind(end) != table_word)
+        ++end;
+    const size_t pos = static_cast<size_t>(at);
+    const data_item item = next_data_item(bytes.data() + pos, static_cast<size_t>(end - at), text_goes_on_);
+    operands_.clear();
+    const uint8_t b = bytes[pos];
+    switch (item.kind) {
+    case data_kind::run:
+        // The count in three columns at least, as vx4data writes it.
+        operands_ = std::to_string(item.length);
+        operands_.resize(operands_.size() < 3 ? 3 : operands_.size(), ' ');
+        operands_ += " DUP(";
+        append_number(operands_, b);
+        operands_ += ')';
+        put_statement(false, at, "DB", operands_, nullptr, 0, {});
+        break;
+    case data_kind::text:
+        operands_ = '"';
+        operands_.append(reinterpret_cast<const char*>(bytes.data() + pos), item.length);
+        operands_ += '"';
+        put_statement(false, at, "DB", operands_, nullptr, 0, {});
+        break;
+    case data_kind::byte:
+        append_number(operands_, b);
+        put_statement(false, at, "DB", operands_, bytes.data() + pos, 1, {});
+        break;
+    }
+    text_goes_on_ = item.kind == data_kind::text && item.length == max_text && bytes[pos + item.length - 1] != '$';
+    counts_.data_bytes += item.length;
+    at_ = at + item.length;
 }
 
 }  // namespace vx4list

@@ -121,92 +121,14 @@ INSTANTIATE_TEST_SUITE_P(
                 "SUB/PROG.COM", "PROG.DIS")),
     test_support::case_name);
 
-// A directory of its own on PATH with `script` as ndisasm in it.
-test_support::run_setup with_fake_ndisasm(const std::string& script, const file_map& files = prog)
-{
-    test_support::run_setup setup{files, "", {"PATH=$DIR/bin:/usr/bin:/bin"}, {"bin/ndisasm"}};
-    setup.files["bin/ndisasm"] = script;
-    return setup;
-}
-
-TEST(ListDisassembler, MissingLeavesNoListing)
-{
-    const test_support::program_run run =
-        run_program("vx4list", {"prog"}, test_support::run_setup{prog, "", {"PATH=$DIR/none"}, {}});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(visible(run.err), visible(list_test::banner + err_prefix + list_test::no_ndisasm));
-    EXPECT_EQ(run.files, prog);
-}
-
-TEST(ListDisassembler, FailingOrUnreadableLeavesNoListing)
-{
-    const char* scripts[] = {
-        "#!/bin/sh\nexit 3\n",
-        "#!/bin/sh\nkill -9 $$\n",
-        "#!/bin/sh\necho 'this is no listing'\n",
-        // Good lines, then a failure status.
-        "#!/bin/sh\necho '00000100  B409              mov ah,0x9'\nexit 1\n",
-        // Too few bytes listed.
-        "#!/bin/sh\necho '00000100  B409              mov ah,0x9'\n",
-        // Endless output that goes wrong at its second line: the run must
-        // stop it, not wait for it.
-        "#!/bin/sh\nyes '00000100  90                nop'\n",
-        // A block of output without a line end.
-        "#!/bin/sh\nhead -c 200000 /dev/zero\n",
-    };
-    for (const char* script : scripts) {
-        const test_support::program_run run = run_program("vx4list", {"prog"}, with_fake_ndisasm(script));
-        EXPECT_EQ(run.status, 1) << script;
-        EXPECT_EQ(visible(run.err), visible(list_test::banner + err_prefix + list_test::no_ndisasm)) << script;
-        EXPECT_EQ(run.files.count("PROG.DIS"), 0u) << script;
-    }
-}
-
-// ndisasm's words as a stand-in that runs the real one recorded them.
-std::string recorded_arguments(const std::vector<std::string>& args, const file_map& files,
-                               std::string* listing = nullptr)
-{
-    const std::string real = [] {
-        std::unique_ptr<FILE, int (*)(FILE*)> p(popen("command -v ndisasm", "r"), pclose);
-        char path[512] = {};
-        if (p && std::fgets(path, sizeof path, p.get()))
-            path[std::strcspn(path, "\n")] = '\0';
-        return std::string(path);
-    }();
-    const test_support::program_run run = run_program(
-        "vx4list", args, with_fake_ndisasm("#!/bin/sh\necho \"$@\" > args.txt\nexec '" + real + "' \"$@\"\n", files));
-    EXPECT_EQ(run.status, 0) << run.err;
-    if (listing)
-        *listing = run.files.count("PROG.DIS") ? run.files.at("PROG.DIS") : "";
-    return run.files.count("args.txt") ? run.files.at("args.txt") : "";
-}
-
-TEST(ListDisassembler, IsAskedForExactlyTheStretch)
-{
-    if (!list_test::on_path("ndisasm"))
-        GTEST_SKIP() << "ndisasm is not on PATH (Debian package nasm)";
-    EXPECT_EQ(recorded_arguments({"prog"}, prog), "-b 16 -o 0x100 ./PROG.COM\n");
-    EXPECT_EQ(recorded_arguments({"prog", "-B102"}, prog), "-b 16 -o 0x102 -e 2 ./PROG.COM\n");
-    EXPECT_EQ(recorded_arguments({"prog", "-HP0"}, {{"PROG.EXE", mz(2, com_bytes)}}), "-b 16 -o 0x0 -e 32 ./PROG.EXE\n");
-    // A stretch that ends early is a private copy of its bytes, gone afterwards.
-    std::string listing;
-    const std::string words = recorded_arguments({"prog", "-B101", "-E102"}, prog, &listing);
-    ASSERT_TRUE(words.starts_with("-b 16 -o 0x101 /tmp/vx4list.")) << words;
-    EXPECT_FALSE(std::filesystem::exists(words.substr(words.rfind(' ') + 1, words.size() - words.rfind(' ') - 2)));
-    EXPECT_EQ(visible(listing), visible(heading("PROG.COM: disassembly of 00101h to 00102h") +
-                                        "\t\tOR\tBP,CX\t\t\t;00101 09CD\n"));
-}
-
 TEST(ListNames, ExeBeforeComWhateverTheCase)
 {
-    if (!list_test::on_path("ndisasm"))
-        GTEST_SKIP() << "ndisasm is not on PATH (Debian package nasm)";
     const file_map both{{"prog.com", com_bytes}, {"Prog.Exe", mz(2, "\xC3")}};
     test_support::program_run run = run_program("vx4list", {"prog"}, both);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(visible(run.files["PROG.DIS"]),
-              visible(heading("PROG.EXE: disassembly of 00000h to 00000h") + "\t\tRET\t\t\t\t;00000 C3\n"));
+              visible(heading("PROG.EXE: disassembly of 00000h to 00000h") + "\t\tORG\t00h\n;Program entry point\n" +
+                      "L00000:\t\tRET\t\t\t\t;00000 C3\n"));
     test_support::program_run com = run_program("vx4list", {"PROG"}, {{"prog.com", com_bytes}});
     EXPECT_EQ(com.status, 0) << com.err;
     EXPECT_TRUE(com.files["PROG.DIS"].starts_with(heading("PROG.COM: disassembly of 00100h to 00104h")));

@@ -125,30 +125,4 @@ bool only_progress_and_end(const std::string& out, const std::string& outname)
     return progress.empty();
 }
 
-std::vector<std::pair<uint32_t, uint32_t>> ndisasm_instructions(const std::string& file, const std::string& options)
-{
-    std::vector<std::pair<uint32_t, uint32_t>> result;
-    const std::string command = "ndisasm -b 16 " + options + " '" + file + "'";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    if (!pipe)
-        return result;
-    std::string text;
-    char buf[4096];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, pipe.get())) > 0;)
-        text.append(buf, n);
-    for (const std::string& line : lines_of(text)) {
-        std::istringstream words(line);
-        std::string first, bytes;
-        words >> first;
-        if (first.starts_with("-")) {
-            result.back().second += static_cast<uint32_t>((first.size() - 1) / 2);
-            continue;
-        }
-        words >> bytes;
-        result.emplace_back(static_cast<uint32_t>(std::stoul(first, nullptr, 16)),
-                            static_cast<uint32_t>(bytes.size() / 2));
-    }
-    return result;
-}
-
 }  // namespace list_test

@@ -19,11 +19,12 @@ inline const std::string usage =
     " \n"
     "Arguments:\n"
     "     -B<hex#>      Beginning Address to list (including code origin).\n"
+    "     -C<hex#>      Code entry point (an address as listed; repeatable).\n"
     "     -E<hex#>      Ending Address to list (including code origin).\n"
     "     -HP<hex#>     CODE ORIGIN (default: 0 for an MZ file, else 100h).\n"
+    "     -L            Straight listing from the first byte (no code walk).\n"
     "     -O<filename>  Output File: filename.DIS.\n"
     "                   (Output File MUST NOT exist).\n";
-inline const std::string no_ndisasm = "Can't run ndisasm (install the Debian package nasm)\n";
 
 inline bool on_path(const std::string& program)
 {
@@ -62,9 +63,5 @@ std::map<std::string, std::vector<uint32_t>> report_labels(const std::string& re
 // Whether the cross-referencer's console output holds nothing but its
 // progress lines and its closing "Writing to File" line.
 bool only_progress_and_end(const std::string& out, const std::string& outname);
-
-// The address and the byte count of every instruction as ndisasm itself
-// lists `file` with `options` (run through the shell: test inputs only).
-std::vector<std::pair<uint32_t, uint32_t>> ndisasm_instructions(const std::string& file, const std::string& options);
 
 }  // namespace list_test

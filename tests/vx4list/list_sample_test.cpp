@@ -28,8 +28,6 @@ class ListSample : public ::testing::TestWithParam<sample_case> {};
 
 TEST_P(ListSample, ListingAndCrossReference)
 {
-    if (!list_test::on_path("ndisasm"))
-        GTEST_SKIP() << "ndisasm is not on PATH (Debian package nasm)";
     const sample_case& c = GetParam();
     const std::string program = read(std::string(VX_SAMPLES_DIR "/") + c.file);
     const std::string expected = read(std::string(VX_LIST_TEST_DIR "/") + c.golden);

@@ -1,0 +1,75 @@
+// Which bytes of the load image are code: the walk from the entry points
+// along the branches the program can take, or (for the straight listing)
+// a sweep from the first byte.  One mark byte per image byte; the code
+// segment of each run of code is kept where the run begins.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "decoder.h"
+
+namespace vx4list {
+
+struct program_image {
+    std::vector<uint8_t> bytes;
+    bool mz = false;
+    // Image offsets of the segment words that the MZ header relocates, sorted.
+    std::vector<uint32_t> relocated;
+};
+
+// An entry point: the image offset and the image offset of its CS:0 (for
+// a COM program a negative one: its origin below the first byte).
+struct code_entry {
+    int64_t offset = 0;
+    int64_t cs_base = 0;
+    bool program_entry = false;
+};
+
+enum byte_kind : uint8_t {
+    free_byte = 0,
+    code_start = 1,
+    code_inside = 2,  // a later byte of an instruction, or of a table word
+    table_word = 3,   // the first byte of a jump table's entry
+};
+
+enum byte_flag : uint8_t {
+    flag_target = 1 << 2,     // a branch goes there
+    flag_called = 1 << 3,     // a CALL goes there
+    flag_entry = 1 << 4,      // the program's entry point
+    flag_run = 1 << 5,        // a run of code begins there
+};
+
+class code_map {
+public:
+    code_map(const program_image& image, const decoder& dec);
+
+    void walk(const std::vector<code_entry>& entries);
+    // Every instruction from the first byte on; `cs_base` for all of them.
+    void sweep(int64_t cs_base);
+
+    byte_kind kind(uint64_t offset) const { return static_cast<byte_kind>(marks_[offset] & 3); }
+    uint8_t flags(uint64_t offset) const { return static_cast<uint8_t>(marks_[offset] & 0xFCu); }
+    // The CS:0 of the run beginning at `offset` (flag_run set there).
+    int64_t run_cs_base(uint64_t offset) const;
+
+    // The near target of a branch, as an image offset; -1 when outside.
+    int64_t near_target(int64_t cs_base, uint16_t ip) const;
+
+private:
+    bool in_image(int64_t offset) const { return offset >= 0 && offset < static_cast<int64_t>(marks_.size()); }
+    bool free_at(int64_t offset, uint32_t length) const;
+    void follow(int64_t start, int64_t cs_base);
+    void add_target(int64_t offset, int64_t cs_base, bool call);
+    void take_table(int64_t cs_base, uint16_t table_offset);
+    bool relocated_word(uint64_t offset) const;
+
+    const program_image& image_;
+    const decoder& dec_;
+    std::vector<uint8_t> marks_;
+    std::map<uint64_t, int64_t> runs_;
+    std::vector<code_entry> pending_;
+};
+
+}  // namespace vx4list
