@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace frame {
@@ -29,6 +30,12 @@ struct quit_text {
     bool to_stdout;
 };
 
+// The order in which the option words of the command line are read.
+enum class scan_order {
+    first_to_last,  // from the first option word to the last word
+    last_to_first,  // from the last word back to the first option word
+};
+
 enum class line_writer {
     quote_aware,  // "%s\n", spaces outside double quotes compressed, write checked
     plain,        // "%s\n", every run of spaces compressed, write checked
@@ -53,7 +60,19 @@ struct tool_variant {
     const char* usage_text = "";
     bool usage_to_stdout = false;
 
+    // Option words (option_table.h): a word is one when it begins with one
+    // of `option_prefixes`.  They are the words from `first_option_word` on,
+    // read in `option_scan` order; a word without a prefix among them is
+    // refused (code 4) or passed over.  Code 4 shows the word's index plus
+    // `option_number_offset`.  A word longer than `option_word_capacity`
+    // characters is refused (0: words of any length).
     const char* option_prefixes = "-/";
+    int first_option_word = 2;
+    scan_order option_scan = scan_order::first_to_last;
+    bool bare_words_refused = true;
+    int option_number_offset = 0;
+    size_t option_word_capacity = 0;
+
     int16_t initial_tab_spacing = 0;
     line_writer writer = line_writer::plain;
     bool writes_checked = true;  // a failed report write ends the run with code 8

@@ -4,7 +4,6 @@
 #include "comp_driver.h"
 
 #include <algorithm>
-#include <iterator>
 
 #include "cmp_file.h"
 #include "comp_messages.h"
@@ -14,7 +13,7 @@
 #include "frame/line_writer.h"
 #include "frame/mz_header.h"
 #include "frame/name_buffers.h"
-#include "frame/option_values.h"
+#include "frame/option_table.h"
 #include "frame/quit.h"
 #include "frame/report_output.h"
 #include "frame/run_tool.h"
@@ -45,6 +44,10 @@ const frame::tool_variant comp_variant{
     "\n",
     .usage_to_stdout = true,
     .option_prefixes = "-/",
+    .first_option_word = 3,
+    .option_scan = frame::scan_order::last_to_first,
+    .bare_words_refused = true,
+    .option_number_offset = -2,  // the first option word, word 3, is shown as 1
     .initial_tab_spacing = 8,
     .writer = frame::line_writer::plain,
     .writes_checked = true,
@@ -63,106 +66,47 @@ struct comp_settings {
     uint32_t start[2] = {0, 0};  // start locations of file 1 and file 2
 };
 
-// One option word as the handler of its letter sees it.
-struct option_word {
-    int16_t number;  // option 1 is the third word
-    char letter;
-    std::string value;  // the text after the letter
-};
-
-// The options read so far and the handlers of their letters.
-class option_reader {
-public:
-    option_reader(frame::tool_context& ctx, const std::string& name1) : ctx_(ctx), name1_(name1) {}
-
-    // Applies one option word, numbered `number`.
-    void read(std::string word, int16_t number);
-
-    comp_settings settings;
-
-private:
-    void start(const option_word& word);  // -1 and -2
-    void exe_headers(const option_word&) { settings.exe_headers = true; }
-    void origin(const option_word& word);
-    void output_file(const option_word& word);
-    void printer(const option_word& word);
-    void tabs(const option_word& word);
-
-    frame::tool_context& ctx_;
-    const std::string& name1_;
-    frame::seen_flags seen_;
-};
-
-void option_reader::read(std::string word, int16_t number)
-{
-    using handler = void (option_reader::*)(const option_word&);
-    struct letter_handler {
-        char letter;
-        handler apply;
-    };
-    static constexpr letter_handler handlers[] = {
-        {'1', &option_reader::start},
-        {'2', &option_reader::start},
-        {'E', &option_reader::exe_headers},
-        {'H', &option_reader::origin},
-        {'O', &option_reader::output_file},
-        {'P', &option_reader::printer},
-        {'T', &option_reader::tabs},
-    };
-
-    if (!frame::is_option_word(ctx_.variant, word))
-        frame::quit(ctx_, frame::bad_argument, number);
-    frame::upper_case(word);
-    const char letter = word.size() > 1 ? word[1] : '\0';
-    if (letter != '\0' && seen_.repeat(static_cast<unsigned char>(letter)))
-        frame::quit(ctx_, frame::bad_argument, number);
-    const auto found = std::find_if(std::begin(handlers), std::end(handlers),
-                                    [&](const letter_handler& h) { return h.letter == letter; });
-    if (found == std::end(handlers))
-        frame::quit(ctx_, frame::bad_argument, number);
-    (this->*found->apply)({number, letter, word.substr(2)});
-}
-
-void option_reader::start(const option_word& word)
-{
-    frame::read_hex_value(word.value.c_str(), settings.start[word.letter - '1']);
-}
-
-void option_reader::origin(const option_word& word)
-{
-    if (word.value[0] != 'P')
-        frame::quit(ctx_, frame::bad_argument, word.number);
-    frame::read_hex_value(word.value.c_str() + 1, settings.code_origin);
-}
-
-void option_reader::output_file(const option_word& word)
-{
-    std::string report_name;
-    frame::set_output_name(ctx_, report_name, word.value, name1_, ".CMP");
-    frame::open_output_file(ctx_, report_name);
-}
-
-void option_reader::printer(const option_word&)
-{
-    frame::open_printer(ctx_, "PRINTER");
-}
-
-void option_reader::tabs(const option_word& word)
-{
-    const int16_t digit = frame::read_digit(word.value.c_str());
-    if (digit >= 0 && digit <= 9)
-        ctx_.tab_spacing = digit;
-}
-
 // Options are read from the last word back to word 3, which is option 1;
-// an option to the right of a bad one has already taken effect.
+// an option to the right of a bad one has already taken effect, and the
+// file of an -O is created when the -O is read.
 comp_settings read_options(frame::tool_context& ctx, const frame::tool_args& args,
                            const std::string& name1)
 {
-    option_reader reader(ctx, name1);
-    for (size_t w = args.size(); w-- > 3;)
-        reader.read(args[w], static_cast<int16_t>(std::min<size_t>(w - 2, 32767)));
-    return reader.settings;
+    using frame::option_value;
+    using frame::value_reader;
+    comp_settings settings;
+    frame::option_table options(ctx, {
+        {.letters = "1", .reader = value_reader::hex,
+         .apply = [&](const option_value& v) {
+             if (v.given)
+                 settings.start[0] = v.number;
+         }},
+        {.letters = "2", .reader = value_reader::hex,
+         .apply = [&](const option_value& v) {
+             if (v.given)
+                 settings.start[1] = v.number;
+         }},
+        {.letters = "E", .apply = [&](const option_value&) { settings.exe_headers = true; }},
+        {.letters = "HP", .reader = value_reader::hex,
+         .apply = [&](const option_value& v) {
+             if (v.given)
+                 settings.code_origin = v.number;
+         }},
+        {.letters = "O", .reader = value_reader::name,
+         .apply = [&](const option_value& v) {
+             std::string report_name;
+             frame::set_output_name(ctx, report_name, std::string(v.text), name1, ".CMP");
+             frame::open_output_file(ctx, report_name);
+         }},
+        {.letters = "P", .apply = [&](const option_value&) { frame::open_printer(ctx, "PRINTER"); }},
+        {.letters = "T", .reader = value_reader::digit,
+         .apply = [&](const option_value& v) {
+             if (v.given)
+                 ctx.tab_spacing = v.digit;
+         }},
+    });
+    options.read_command_line(args);
+    return settings;
 }
 
 void open_input(frame::tool_context& ctx, cmp_file& file, const std::string& name)

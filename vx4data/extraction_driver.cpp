@@ -12,13 +12,20 @@
 #include "frame/line_writer.h"
 #include "frame/mz_header.h"
 #include "frame/name_buffers.h"
-#include "frame/option_values.h"
+#include "frame/option_table.h"
 #include "frame/quit.h"
 #include "frame/report_output.h"
 #include "frame/run_tool.h"
 #include "frame/text_reader.h"
 
 namespace vx4data {
+
+namespace {
+
+// Option words and command-file lines live in a 100-byte buffer.
+constexpr size_t option_capacity = 99;
+
+}  // namespace
 
 const frame::tool_variant data_variant{
     .title_lines = "VX4DATA Ver 1.0 - Data Extraction Program\n\n",
@@ -50,6 +57,11 @@ const frame::tool_variant data_variant{
     "     -Y<hex#>      LABEL Individual Data Location as DW OFFSET.",
     .usage_to_stdout = true,
     .option_prefixes = "-/\\",
+    .first_option_word = 2,
+    .option_scan = frame::scan_order::first_to_last,
+    .bare_words_refused = false,
+    .option_number_offset = 1,  // the first option word, word 2, is shown as 3
+    .option_word_capacity = option_capacity,
     .initial_tab_spacing = 8,
     .writer = frame::line_writer::quote_aware,
     .writes_checked = true,
@@ -59,252 +71,100 @@ const frame::tool_variant data_variant{
 
 namespace {
 
-// Option words and command-file lines live in a 100-byte buffer.
-constexpr size_t option_capacity = 99;
-
-enum class source { command_line, command_file };
-
-// Seen marks of the options that have them; -O and -P share one.
-enum option_mark : unsigned char {
-    mark_mode = 'A',
-    mark_begin = 'B',
-    mark_base = 'b',
-    mark_dups = 'D',
-    mark_segment = 'd',
-    mark_end = 'E',
-    mark_filter = 'F',
-    mark_origin = 'H',
-    mark_argfile = 'I',
-    mark_output = 'O',
-    mark_tabs = 'T',
-};
-
-bool is_switch(char c) { return c == '-' || c == '/' || c == '\\'; }
-
-// One option text as the handler of its letter sees it.
-struct option_word {
-    source from;
-    int number;        // as option_reader::parse was given it
-    char letter;
-    std::string rest;  // the text after the letter
-
-    char next() const { return rest.empty() ? '\0' : rest[0]; }
-    // The text after a two-letter name (-BS, -DS, -HP).
-    const char* after_pair() const { return rest.empty() ? "" : rest.c_str() + 1; }
-};
-
-// Applies option texts from both sources, with one set of marks per source.
-class option_reader {
-public:
-    option_reader(frame::tool_context& ctx, extraction& job) : ctx_(ctx), extraction_(job) {}
-
-    // Applies one upper-cased option text; `number` is the word's index in
-    // the argument vector, or the count of command-file option lines.
-    void parse(source from, const std::string& text, int number);
-
-    [[noreturn]] void invalid(source from, int shown)
-    {
-        const int16_t n = static_cast<int16_t>(shown < 32767 ? shown : 32767);
-        frame::quit(ctx_, from == source::command_line ? frame::bad_argument
-                                                       : frame::bad_command_file_line, n);
-    }
-
-private:
-    frame::seen_flags& own(source from) { return from == source::command_line ? line_ : file_; }
-
-    // The once rule: a repeat within a source is invalid; in the command
-    // file an option that the command line gave is ignored (false).
-    bool take(const option_word& word, unsigned char mark)
-    {
-        if (own(word.from).seen(mark))
-            invalid(word.from, word.number + 1);
-        if (word.from == source::command_file && line_.seen(mark))
-            return false;
-        own(word.from).mark(mark);
-        return true;
-    }
-
-    // The handlers, one for each letter or for letters that act alike.
-    void mode_or_append(const option_word& word);
-    void begin_or_base(const option_word& word);
-    void dups_or_segment(const option_word& word);
-    void region_end(const option_word& word);
-    void filter(const option_word& word);
-    void origin(const option_word& word);
-    void command_file(const option_word& word);
-    void output_file(const option_word& word);
-    void printer(const option_word& word);
-    void tabs(const option_word& word);
-    void label(const option_word& word);
-    void other_version(const option_word&) {}  // accepted and ignored
-
-    frame::tool_context& ctx_;
-    extraction& extraction_;
-    frame::seen_flags line_;
-    frame::seen_flags file_;
-};
-
-void option_reader::parse(source from, const std::string& text, int number)
+// The options, from the command line and from the command file.  Location
+// options take off the code origin in force when they are read.
+frame::option_table data_options(frame::tool_context& ctx, extraction& job)
 {
-    using handler = void (option_reader::*)(const option_word&);
-    struct letter_handler {
-        char letter;
-        handler apply;
+    using frame::from_both;
+    using frame::once_rule;
+    using frame::option_value;
+    using frame::value_reader;
+    auto label = [&](const option_value& v) {
+        if (v.given)  // an entry already there stays
+            job.labels.emplace(v.number - job.code_origin, static_cast<label_kind>(v.letter));
     };
-    static constexpr letter_handler handlers[] = {
-        {'A', &option_reader::mode_or_append},
-        {'B', &option_reader::begin_or_base},
-        {'D', &option_reader::dups_or_segment},
-        {'E', &option_reader::region_end},
-        {'F', &option_reader::filter},
-        {'H', &option_reader::origin},
-        {'I', &option_reader::command_file},
-        {'O', &option_reader::output_file},
-        {'P', &option_reader::printer},
-        {'T', &option_reader::tabs},
-        {'W', &option_reader::label},
-        {'X', &option_reader::label},
-        {'Y', &option_reader::label},
-        // Options of other versions.
-        {'C', &option_reader::other_version},
-        {'L', &option_reader::other_version},
-        {'M', &option_reader::other_version},
-        {'N', &option_reader::other_version},
-        {'U', &option_reader::other_version},
-        {'V', &option_reader::other_version},
-        {'Z', &option_reader::other_version},
-    };
-
-    // The command line's words all begin with a switch character; a command
-    // file line may leave it out ("D" is "-D").
-    const size_t at = from == source::command_line || (!text.empty() && is_switch(text[0])) ? 1 : 0;
-    const option_word word{
-        .from = from,
-        .number = number,
-        .letter = at < text.size() ? text[at] : '\0',
-        .rest = at + 1 < text.size() ? text.substr(at + 1) : std::string(),
-    };
-    const auto found = std::find_if(std::begin(handlers), std::end(handlers),
-                                    [&](const letter_handler& h) { return h.letter == word.letter; });
-    if (found == std::end(handlers))
-        invalid(from, number + 1);
-    (this->*found->apply)(word);
-}
-
-void option_reader::mode_or_append(const option_word& word)
-{
-    if (frame::is_digit(word.next())) {
-        if (!take(word, mark_mode))
-            return;
-        const int16_t mode = frame::read_digit(word.rest.c_str());
-        if (mode >= 1 && mode <= 4)
-            extraction_.data_mode = static_cast<listing_mode>(mode);
-    } else {
+    return frame::option_table(ctx, {
+        {.letters = "A", .digit_follows = true, .reader = value_reader::digit, .sources = from_both,
+         .apply = [&](const option_value& v) {
+             if (v.digit >= 1 && v.digit <= 4)
+                 job.data_mode = static_cast<listing_mode>(v.digit);
+         }},
         // Appending is never a repeat and overrides the command line.
-        extraction_.append_out = true;
-        frame::set_name(ctx_, extraction_.output_name,
-                        frame::with_extension(word.rest.empty() ? extraction_.input_name : word.rest, ".DAT"));
-    }
-}
-
-void option_reader::begin_or_base(const option_word& word)
-{
-    uint32_t value = 0;
-    if (word.next() == 'S') {
-        // Only a repeat within one source counts, reported one lower.
-        if (own(word.from).repeat(mark_base))
-            invalid(word.from, word.number);
-        if (frame::read_hex_value(word.after_pair(), value))
-            extraction_.base_seg = value;
-    } else if (take(word, mark_begin) && frame::read_hex_value(word.rest.c_str(), value)) {
-        extraction_.region_start = value - extraction_.code_origin;
-    }
-}
-
-void option_reader::dups_or_segment(const option_word& word)
-{
-    uint32_t value = 0;
-    if (word.next() == 'S') {
-        if (take(word, mark_segment) && frame::read_hex_value(word.after_pair(), value))
-            extraction_.data_seg = value;
-    } else if (take(word, mark_dups)) {
-        extraction_.no_dups = true;
-    }
-}
-
-void option_reader::region_end(const option_word& word)
-{
-    uint32_t value = 0;
-    if (take(word, mark_end) && frame::read_hex_value(word.rest.c_str(), value) && value != 0)
-        extraction_.region_end = value - extraction_.code_origin + 1;
-}
-
-void option_reader::filter(const option_word& word)
-{
-    if (take(word, mark_filter))
-        extraction_.data_filter = true;
-}
-
-void option_reader::origin(const option_word& word)
-{
-    if (word.next() != 'P')
-        invalid(word.from, word.number + 1);
-    uint32_t value = 0;
-    if (take(word, mark_origin) && frame::read_hex_value(word.after_pair(), value))
-        extraction_.code_origin = value;
-}
-
-void option_reader::command_file(const option_word& word)
-{
-    if (word.from == source::command_file) {
-        // Any -I of the command line makes the file's -I lines void; a
-        // bare -I has no meaning inside the file it would switch off.
-        if (line_.seen(mark_argfile))
-            return;
-        if (word.rest.empty())
-            invalid(word.from, word.number + 1);
-        return;
-    }
-    line_.mark(mark_argfile);
-    if (word.rest.empty())
-        extraction_.no_argfile = true;
-    else
-        frame::set_name(ctx_, extraction_.argname, word.rest);
-}
-
-void option_reader::output_file(const option_word& word)
-{
-    if (take(word, mark_output))
-        frame::set_output_name(ctx_, extraction_.output_name, word.rest, extraction_.input_name, ".DAT",
-                               frame::name_check::result_only);
-}
-
-void option_reader::printer(const option_word& word)
-{
-    // -P shares the mark of -O; the command line's precedence comes first.
-    if (word.from == source::command_file && line_.seen(mark_output))
-        return;
-    if (own(word.from).repeat(mark_output))
-        invalid(word.from, word.number + 1);
-    frame::open_printer(ctx_, "PRINTER");
-}
-
-void option_reader::tabs(const option_word& word)
-{
-    if (take(word, mark_tabs)) {
-        const int16_t digit = frame::read_digit(word.rest.c_str());
-        if (digit >= 0 && digit <= 9)
-            ctx_.tab_spacing = digit;
-    }
-}
-
-// -W, -X and -Y: the letter is the label's kind.
-void option_reader::label(const option_word& word)
-{
-    uint32_t value = 0;
-    if (frame::read_hex_value(word.rest.c_str(), value))
-        extraction_.labels.emplace(value - extraction_.code_origin,
-                                   static_cast<label_kind>(word.letter));  // an entry already there stays
+        {.letters = "A", .reader = value_reader::name, .once = once_rule::repeatable, .sources = from_both,
+         .apply = [&](const option_value& v) {
+             job.append_out = true;
+             frame::set_name(ctx, job.output_name,
+                             frame::with_extension(v.text.empty() ? job.input_name : std::string(v.text), ".DAT"));
+         }},
+        {.letters = "B", .reader = value_reader::hex, .sources = from_both,
+         .apply = [&](const option_value& v) {
+             if (v.given)
+                 job.region_start = v.number - job.code_origin;
+         }},
+        {.letters = "BS", .reader = value_reader::hex, .flag = 'b',
+         .once = once_rule::once_within_source_shown_one_lower, .sources = from_both,
+         .apply = [&](const option_value& v) {
+             if (v.given)
+                 job.base_seg = v.number;
+         }},
+        {.letters = "D", .sources = from_both, .apply = [&](const option_value&) { job.no_dups = true; }},
+        {.letters = "DS", .reader = value_reader::hex, .flag = 'd', .sources = from_both,
+         .apply = [&](const option_value& v) {
+             if (v.given)
+                 job.data_seg = v.number;
+         }},
+        {.letters = "E", .reader = value_reader::hex, .sources = from_both,
+         .apply = [&](const option_value& v) {
+             if (v.given && v.number != 0)
+                 job.region_end = v.number - job.code_origin + 1;
+         }},
+        {.letters = "F", .sources = from_both, .apply = [&](const option_value&) { job.data_filter = true; }},
+        {.letters = "HP", .reader = value_reader::hex, .sources = from_both,
+         .apply = [&](const option_value& v) {
+             if (v.given)
+                 job.code_origin = v.number;
+         }},
+        // Any -I of the command line makes the file's -I lines void.
+        {.letters = "I", .reader = value_reader::name, .once = once_rule::command_line_first,
+         .sources = frame::from_command_line,
+         .apply = [&](const option_value& v) {
+             if (v.text.empty())
+                 job.no_argfile = true;
+             else
+                 frame::set_name(ctx, job.argname, std::string(v.text));
+         }},
+        // In the file a bare -I has no meaning (it would switch off the file
+        // it stands in); a named one is accepted and does nothing.
+        {.letters = "I", .reader = value_reader::name, .once = once_rule::command_line_first,
+         .sources = frame::from_command_file,
+         .apply = [](const option_value& v) {
+             if (v.text.empty())
+                 v.refuse();
+         }},
+        {.letters = "O", .reader = value_reader::name, .sources = from_both,
+         .apply = [&](const option_value& v) {
+             frame::set_output_name(ctx, job.output_name, std::string(v.text), job.input_name, ".DAT",
+                                    frame::name_check::result_only);
+         }},
+        {.letters = "P", .flag = 'O', .sources = from_both,
+         .apply = [&](const option_value&) { frame::open_printer(ctx, "PRINTER"); }},
+        {.letters = "T", .reader = value_reader::digit, .sources = from_both,
+         .apply = [&](const option_value& v) {
+             if (v.given)
+                 ctx.tab_spacing = v.digit;
+         }},
+        {.letters = "W", .reader = value_reader::hex, .once = once_rule::repeatable, .sources = from_both, .apply = label},
+        {.letters = "X", .reader = value_reader::hex, .once = once_rule::repeatable, .sources = from_both, .apply = label},
+        {.letters = "Y", .reader = value_reader::hex, .once = once_rule::repeatable, .sources = from_both, .apply = label},
+        // Options of other versions, accepted and ignored.
+        {.letters = "C", .once = once_rule::repeatable, .sources = from_both},
+        {.letters = "L", .once = once_rule::repeatable, .sources = from_both},
+        {.letters = "M", .once = once_rule::repeatable, .sources = from_both},
+        {.letters = "N", .once = once_rule::repeatable, .sources = from_both},
+        {.letters = "U", .once = once_rule::repeatable, .sources = from_both},
+        {.letters = "V", .once = once_rule::repeatable, .sources = from_both},
+        {.letters = "Z", .once = once_rule::repeatable, .sources = from_both},
+    });
 }
 
 void open_input(frame::tool_context& ctx, extraction& job)
@@ -326,20 +186,6 @@ void detect_header(extraction& job)
     } else {
         job.header_size = 0;
         job.code_origin = 0x100;
-    }
-}
-
-void read_command_line(option_reader& reader, const frame::tool_args& args)
-{
-    for (size_t i = 2; i < args.size(); ++i) {
-        std::string word = args[i];
-        if (word.empty() || !is_switch(word[0]))
-            continue;  // words without a switch character are passed over
-        const int number = static_cast<int>(i < 32766 ? i : 32766);
-        if (word.size() > option_capacity)
-            reader.invalid(source::command_line, number + 1);
-        frame::upper_case(word);
-        reader.parse(source::command_line, word, number);
     }
 }
 
@@ -368,7 +214,7 @@ bool read_line(frame::text_reader& file, std::string& line, bool& too_long)
     return true;
 }
 
-void read_command_file(frame::tool_context& ctx, option_reader& reader, extraction& job)
+void read_command_file(frame::tool_context& ctx, frame::option_table& options, extraction& job)
 {
     const bool named = !job.argname.empty();
     const std::string built = frame::with_extension(named ? job.argname : job.input_name, ".ARG",
@@ -383,17 +229,15 @@ void read_command_file(frame::tool_context& ctx, option_reader& reader, extracti
     }
     std::string line;
     bool too_long = false;
-    int count = 0;
+    uint64_t count = 0;
     while (read_line(file, line, too_long)) {
         // A comment is passed over whole, however long it is.
         if (line.empty() || line[0] == ';')
             continue;
-        if (count < 32766)
-            ++count;
+        ++count;
         if (too_long)
-            reader.invalid(source::command_file, count + 1);
-        frame::upper_case(line);
-        reader.parse(source::command_file, line, count);
+            options.refuse(frame::option_source::command_file, count);
+        options.read_command_file_line(line, count);
     }
 }
 
@@ -434,10 +278,10 @@ void open_extraction(frame::tool_context& ctx, const frame::tool_args& args, ext
     frame::upper_case(job.input_name);
     open_input(ctx, job);
     detect_header(job);
-    option_reader reader(ctx, job);
-    read_command_line(reader, args);
+    frame::option_table options = data_options(ctx, job);
+    options.read_command_line(args);
     if (!job.no_argfile)
-        read_command_file(ctx, reader, job);
+        read_command_file(ctx, options, job);
     open_output(ctx, job);
     set_region(job);
 }

@@ -5,7 +5,7 @@
 #include "frame/line_text.h"
 #include "frame/line_writer.h"
 #include "frame/name_buffers.h"
-#include "frame/option_values.h"
+#include "frame/option_table.h"
 #include "frame/quit.h"
 #include "frame/report_output.h"
 #include "frame/run_tool.h"
@@ -31,6 +31,10 @@ const frame::tool_variant hdr_variant{
     "     -X            DO NOT Ouput relocatable items.\n",
     .usage_to_stdout = false,
     .option_prefixes = "-/\\",
+    .first_option_word = 2,
+    .option_scan = frame::scan_order::first_to_last,
+    .bare_words_refused = false,
+    .option_number_offset = 0,  // the first option word is shown as 2
     .initial_tab_spacing = 0,
     .writer = frame::line_writer::raw,
     .writes_checked = false,
@@ -46,41 +50,22 @@ struct hdr_options {
 
 // Options are read left to right; the first bad one ends the run with its
 // position (the file name is 1).  -O names the report after the program,
-// or as it says, in `report_name`.
+// or as it says, in `report_name`; -O and -P exclude each other.
 hdr_options read_options(frame::tool_context& ctx, const frame::tool_args& args,
                          const std::string& program_name, std::string& report_name)
 {
+    using frame::option_value;
     hdr_options options;
-    frame::seen_flags seen;
-    const unsigned char output_flag = 'O';  // -O and -P share one flag
-    for (size_t i = 2; i < args.size(); ++i) {
-        std::string word = args[i];
-        if (!frame::is_option_word(ctx.variant, word))
-            continue;
-        frame::upper_case(word);
-        const int16_t position = static_cast<int16_t>(i < 32767 ? i : 32767);
-        const char letter = word.size() > 1 ? word[1] : '\0';
-        switch (letter) {
-        case 'O': {
-            if (seen.repeat(output_flag))
-                frame::quit(ctx, frame::bad_argument, position);
-            frame::set_output_name(ctx, report_name, word.substr(2), program_name, ".HDR");
-            break;
-        }
-        case 'P':
-            if (seen.repeat(output_flag) || word.size() < 3 || word[2] != 'R')
-                frame::quit(ctx, frame::bad_argument, position);
-            frame::open_printer(ctx, "");  // the messages name no printer
-            break;
-        case 'X':
-            if (seen.repeat('X'))
-                frame::quit(ctx, frame::bad_argument, position);
-            options.skip_relocs = true;
-            break;
-        default:
-            frame::quit(ctx, frame::bad_argument, position);
-        }
-    }
+    frame::option_table table(ctx, {
+        {.letters = "O", .reader = frame::value_reader::name,
+         .apply = [&](const option_value& v) {
+             frame::set_output_name(ctx, report_name, std::string(v.text), program_name, ".HDR");
+         }},
+        {.letters = "PR", .flag = 'O',
+         .apply = [&](const option_value&) { frame::open_printer(ctx, ""); }},  // the messages name no printer
+        {.letters = "X", .apply = [&](const option_value&) { options.skip_relocs = true; }},
+    });
+    table.read_command_line(args);
     return options;
 }
 

@@ -15,7 +15,7 @@
 #include "frame/line_writer.h"
 #include "frame/mz_header.h"
 #include "frame/name_buffers.h"
-#include "frame/option_values.h"
+#include "frame/option_table.h"
 #include "frame/quit.h"
 #include "frame/report_output.h"
 #include "frame/run_tool.h"
@@ -45,6 +45,10 @@ const frame::tool_variant list_variant{
     "                   (Output File MUST NOT exist).\n",
     .usage_to_stdout = false,
     .option_prefixes = "-/",
+    .first_option_word = 2,
+    .option_scan = frame::scan_order::first_to_last,
+    .bare_words_refused = true,
+    .option_number_offset = 0,  // the first option word is shown as 2
     .initial_tab_spacing = 0,
     .writer = frame::line_writer::plain,
     .writes_checked = true,
@@ -68,53 +72,40 @@ struct list_options {
 list_options read_options(frame::tool_context& ctx, const frame::tool_args& args,
                           const std::string& input_name, std::string& output_name)
 {
+    using frame::option_value;
+    using frame::value_reader;
     list_options options;
-    frame::seen_flags seen;
     bool named_output = false;
-    for (size_t i = 2; i < args.size(); ++i) {
-        const int16_t number = static_cast<int16_t>(i < 32767 ? i : 32767);
-        std::string word = args[i];
-        frame::upper_case(word);
-        if (!frame::is_option_word(ctx.variant, word))
-            frame::quit(ctx, frame::bad_argument, number);
-        const char letter = word.size() > 1 ? word[1] : '\0';
-        const std::string value = word.size() > 2 ? word.substr(2) : std::string();
-        if (letter != 'C' && seen.repeat(static_cast<unsigned char>(letter)))
-            frame::quit(ctx, frame::bad_argument, number);
-        auto hex = [&](const std::string& text) {
-            uint32_t v = 0;
-            if (!frame::read_hex_value(text.c_str(), v))
-                frame::quit(ctx, frame::bad_argument, number);
-            return v;
+    auto hex_into = [](std::optional<uint32_t>& setting) {
+        return [to = &setting](const option_value& v) {
+            if (!v.given)
+                v.refuse();
+            *to = v.number;
         };
-        switch (letter) {
-        case 'B':
-            options.begin = hex(value);
-            break;
-        case 'C':
-            options.code_entries.push_back(hex(value));
-            break;
-        case 'E':
-            options.end = hex(value);
-            break;
-        case 'L':
-            if (!value.empty())
-                frame::quit(ctx, frame::bad_argument, number);
-            options.straight = true;
-            break;
-        case 'H':
-            if (value.empty() || value[0] != 'P')
-                frame::quit(ctx, frame::bad_argument, number);
-            options.origin = hex(value.substr(1));
-            break;
-        case 'O':
-            frame::set_output_name(ctx, output_name, value, input_name, ".DIS");
-            named_output = true;
-            break;
-        default:
-            frame::quit(ctx, frame::bad_argument, number);
-        }
-    }
+    };
+    frame::option_table table(ctx, {
+        {.letters = "B", .reader = value_reader::hex, .apply = hex_into(options.begin)},
+        {.letters = "C", .reader = value_reader::hex, .once = frame::once_rule::repeatable,
+         .apply = [&](const option_value& v) {
+             if (!v.given)
+                 v.refuse();
+             options.code_entries.push_back(v.number);
+         }},
+        {.letters = "E", .reader = value_reader::hex, .apply = hex_into(options.end)},
+        {.letters = "HP", .reader = value_reader::hex, .apply = hex_into(options.origin)},
+        {.letters = "L",
+         .apply = [&](const option_value& v) {
+             if (!v.text.empty())
+                 v.refuse();
+             options.straight = true;
+         }},
+        {.letters = "O", .reader = value_reader::name,
+         .apply = [&](const option_value& v) {
+             frame::set_output_name(ctx, output_name, std::string(v.text), input_name, ".DIS");
+             named_output = true;
+         }},
+    });
+    table.read_command_line(args);
     if (!named_output)
         frame::set_output_name(ctx, output_name, "", input_name, ".DIS");
     return options;

@@ -135,6 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
         cli_case{"command_line_wins", {"prog.bin", "-D", "-HP0"}, prog_and("PROG.ARG", "-D\n-D\n-HP200\n"),
                  prog_at_0, "", 0, {}},
         cli_case{"repeat_in_file", {"prog.bin"}, prog_and("PROG.ARG", "D\n-D\n"), "", bad_line(3), 1, {}},
+        cli_case{"every_prefix_passed_over_in_file", {"prog.bin"}, prog_and("PROG.ARG", "/t0\n\\HP0\n"),
+                 framed(db(quoted("AB"), "00000")), "", 0, {}},
         cli_case{"output_and_printer_in_file", {"prog.bin"}, prog_and("PROG.ARG", "-O\n-P\n"), "", bad_line(3), 1,
                  {}},
         cli_case{"leading_blank_is_invalid", {"prog.bin"}, prog_and("PROG.ARG", "  -D\n"), "", bad_line(2), 1, {}},
