@@ -329,10 +329,17 @@ bool instruction_text(const decoded& d, std::string_view branch, bool short_dist
         case ZYDIS_OPERAND_TYPE_IMMEDIATE:
             if (o.imm.is_relative) {
                 const bool near_jump = ins.opcode_map == ZYDIS_OPCODE_MAP_0F || ins.opcode == 0xE9;
+                // NASM picks the near form for a number it is given, and
+                // the short one for a label within reach.
+                const bool number = !branch.empty() && branch[0] >= '0' && branch[0] <= '9';
+                const bool short_only = ins.opcode_map == ZYDIS_OPCODE_MAP_DEFAULT && ins.opcode >= 0xE0 &&
+                                        ins.opcode <= 0xE3;
                 if (near_jump && ins.raw.imm[0].size == 16 && short_distance)
                     operands += "Near ";
-                else if (ins.raw.imm[0].size == 32)
-                    return false;
+                else if (ins.raw.imm[0].size == 32 || ins.operand_width != 16)
+                    return false;  // a 32-bit offset, or the 66h prefix NASM would not write
+                else if (ins.raw.imm[0].size == 8 && number && !short_only)
+                    operands += "Short ";
                 operands += branch;
             } else {
                 if (word_immediate_in_byte_range(ins, o)) {

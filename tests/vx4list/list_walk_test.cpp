@@ -82,7 +82,7 @@ sub_near:
         db 03h, 0D8h                ; add bx,ax likewise
         add ax, strict word 5       ; a long immediate where a short one fits
         jz near .out                ; a near jump where a short one fits
-        mov al, [bx+byte 0]
+        mov al, [byte bx+0]
 .out:   ret
 after:  db "Bytes after the last routine: no code reaches them", 0
 hidden: mov al, 9                   ; reached only through -C
