@@ -7,6 +7,7 @@
 
 #include "data_messages.h"
 #include "extraction.h"
+#include "frame/data_walk.h"
 #include "frame/file_names.h"
 #include "frame/hex_text.h"
 #include "frame/line_writer.h"
@@ -271,6 +272,15 @@ void set_region(extraction& job)
 }
 
 }  // namespace
+
+void list_region(frame::tool_context& ctx, extraction& job)
+{
+    // Line by line where someone may pause them on the terminal.
+    frame::data_walk walk(job, ctx.tab_spacing, ctx.on_console() && ctx.io.keys,
+                          [&ctx](std::string_view lines) { frame::put_compressed_line(ctx, lines); });
+    walk.list_region();
+    walk.flush_lines();
+}
 
 void open_extraction(frame::tool_context& ctx, const frame::tool_args& args, extraction& job)
 {

@@ -1,13 +1,13 @@
 // The probable-data filter: the probe that looks ahead to the next letter
 // for runs and word tables, steps back to where a text may start, and lets
 // only texts of eight printable characters through.
-#include "listing_walk.h"
+#include "data_walk.h"
 
 #include <algorithm>
 
-namespace vx4data {
+namespace frame {
 
-bool listing_walk::filter_probe()
+bool data_walk::filter_probe()
 {
     // A text cut at 48 characters, or one that ended in '$', goes on
     // without the eight-character test.
@@ -113,7 +113,7 @@ bool listing_walk::filter_probe()
 // the walk as the probes' failures would.  Counted over the bytes that the
 // window holds before the stop, and only up to the cleared stretch (while
 // nothing is `found`), where the look-ahead takes the known outcome.
-uint32_t listing_walk::quick_steps_ahead(bool found) const
+uint32_t data_walk::quick_steps_ahead(bool found) const
 {
     constexpr uint32_t looked_at = 11;  // the byte stepped over and ten after it
     const frame::window_reader& input = extraction_.input;
@@ -153,7 +153,7 @@ uint32_t listing_walk::quick_steps_ahead(bool found) const
 // after it, or the byte after that equals the one two after it.  Tested
 // for the whole block without a branch, so that the compiler may test many
 // positions at once.
-bool listing_walk::block_may_stop(const uint8_t* b)
+bool data_walk::block_may_stop(const uint8_t* b)
 {
     uint8_t may_stop = 0;
     for (uint32_t k = 0; k < step_block; ++k) {
@@ -171,7 +171,7 @@ bool listing_walk::block_may_stop(const uint8_t* b)
 // start and its text test fails at the next byte.  Such turns are taken
 // here all at once, over the bytes the window holds, each leaving the walk
 // as it would; true when there was one.
-bool listing_walk::pass_over_pairs()
+bool data_walk::pass_over_pairs()
 {
     const uint32_t s = cur_pos_;
     if (!clear_known_ || s < clear_from_)
@@ -200,4 +200,4 @@ bool listing_walk::pass_over_pairs()
     return true;
 }
 
-}  // namespace vx4data
+}  // namespace frame

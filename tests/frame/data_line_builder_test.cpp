@@ -7,7 +7,7 @@
 #include <random>
 
 #include "frame/line_writer.h"
-#include "line_builder.h"
+#include "frame/data_line_builder.h"
 #include "tests/support/program_bytes.h"
 
 namespace {
@@ -18,9 +18,9 @@ TEST(LineBuilder, MatchesTheFramesCompression)
     const char some_chars[] = {'a', 'Z', '$', ';', '_', '('};
     for (int round = 0; round < 20000; ++round) {
         const int16_t tab = static_cast<int16_t>(rng() % 10);
-        const vx4data::tab_stops stops(tab);
-        char out[vx4data::line_builder::capacity];
-        vx4data::line_builder line(out, stops);
+        const frame::tab_stops stops(tab);
+        char out[frame::line_builder::capacity];
+        frame::line_builder line(out, stops);
         std::string plain;
         bool after_spaces = false;  // a run must end before the next one starts
         for (int op = static_cast<int>(rng() % 12); op > 0; --op) {
@@ -76,9 +76,9 @@ TEST(LineBuilder, MatchesTheFramesCompression)
 // Past the columns of the stop table the stops are worked out as they come.
 TEST(LineBuilder, RunsBeyondTheStopTable)
 {
-    const vx4data::tab_stops stops(8);
-    char out[2 * vx4data::line_builder::capacity];  // more than a listing line needs
-    vx4data::line_builder line(out, stops);
+    const frame::tab_stops stops(8);
+    char out[2 * frame::line_builder::capacity];  // more than a listing line needs
+    frame::line_builder line(out, stops);
     std::string plain(260, 'x');
     line.text(plain).pad_to(283).character(';');
     plain += std::string(23, ' ') + ";";

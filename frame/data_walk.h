@@ -1,24 +1,37 @@
-// The walk over the region: stretches between labels, one item a turn, the
+// The data-listing walk: stretches between labels, one item a turn, the
 // probes for runs and word tables, the probable-data filter, and the line
-// of each item.
+// of each item.  The data extractor lists its region with it; the program
+// listing lists each of its data stretches with it.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
-#include "extraction.h"
-#include "frame/report_buffer.h"
-#include "line_builder.h"
+#include "data_line_builder.h"
+#include "data_region.h"
+#include "report_buffer.h"
 
-namespace vx4data {
+namespace frame {
 
-class listing_walk {
+// Takes a batch of whole lines, each ended by a line feed but the last.
+using line_sink = std::function<void(std::string_view)>;
+
+class data_walk {
 public:
-    listing_walk(frame::tool_context& ctx, extraction& job);
+    // Lines are built for `tab_spacing` (0: spaces stay spaces) and handed
+    // to `sink` in batches, or one by one when `line_by_line`.
+    data_walk(data_region& job, int16_t tab_spacing, bool line_by_line, line_sink sink);
 
+    // The region from its start, through the label list.
     void list_region();
+
+    // The image positions `from` to `to` (exclusive) as one stretch without
+    // labels, as the region's stretches are listed; the lines are handed on
+    // before it returns.
+    void list_stretch(uint32_t from, uint32_t to);
 
     // Writes the lines held back for one call of the line writer.
     void flush_lines();
@@ -122,8 +135,8 @@ private:
     void end_line(size_t size);
     void write_empty_line() { end_line(0); }
 
-    frame::tool_context& ctx_;
-    extraction& extraction_;
+    data_region& extraction_;
+    line_sink sink_;
     // The settings the walk asks about at every item, kept at hand.
     const listing_mode mode_;
     const bool no_dups_;
@@ -244,4 +257,4 @@ private:
     int clear_letter_ = 0;
 };
 
-}  // namespace vx4data
+}  // namespace frame

@@ -1,24 +1,23 @@
 // The data listing: stretches, items, runs, word tables and their lines.
-#include "listing_walk.h"
+#include "data_walk.h"
 
 #include <charconv>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
-#include "frame/line_writer.h"
+namespace frame {
 
-namespace vx4data {
-
-listing_walk::listing_walk(frame::tool_context& ctx, extraction& job)
-    : ctx_(ctx),
-      extraction_(job),
+data_walk::data_walk(data_region& job, int16_t tab_spacing, bool line_by_line, line_sink sink)
+    : extraction_(job),
+      sink_(std::move(sink)),
       mode_(job.data_mode),
       no_dups_(job.no_dups),
       data_filter_(job.data_filter),
       cur_pos_(job.region_start),
-      stops_(ctx.tab_spacing),
+      stops_(tab_spacing),
       batch_(new char[batch_capacity]),
-      flush_from_(ctx.on_console() && ctx.io.keys ? 0 : batch_capacity - line_builder::capacity),
+      flush_from_(line_by_line ? 0 : batch_capacity - line_builder::capacity),
       address_offset_(job.data_seg + job.code_origin - job.base_seg - job.segment_base())
 {
     char text[line_builder::capacity];
@@ -26,14 +25,7 @@ listing_walk::listing_walk(frame::tool_context& ctx, extraction& job)
                    line_builder(text, stops_).pad(8).text("DW").pad(6).to_piece(plain_dw_);
 }
 
-void list_region(frame::tool_context& ctx, extraction& job)
-{
-    listing_walk walk(ctx, job);
-    walk.list_region();
-    walk.flush_lines();
-}
-
-void listing_walk::end_line(size_t size)
+void data_walk::end_line(size_t size)
 {
     batch_size_ += size;
     batch_[batch_size_++] = '\n';
@@ -42,16 +34,16 @@ void listing_walk::end_line(size_t size)
         flush_lines();
 }
 
-void listing_walk::flush_lines()
+void data_walk::flush_lines()
 {
     // The line writer puts the last line end itself.
     if (batch_size_ > 0) {
-        frame::put_compressed_line(ctx_, std::string_view(batch_.get(), batch_size_ - 1));
+        sink_(std::string_view(batch_.get(), batch_size_ - 1));
         batch_size_ = 0;
     }
 }
 
-void listing_walk::list_region()
+void data_walk::list_region()
 {
     next_label_.reset();
     const label_list& labels = extraction_.labels;
@@ -88,7 +80,21 @@ void listing_walk::list_region()
     }
 }
 
-void listing_walk::item_turn()
+void data_walk::list_stretch(uint32_t from, uint32_t to)
+{
+    cur_pos_ = from;
+    stretch_end_ = to - extraction_.segment_base();
+    stop_ = to < extraction_.image_size ? to : extraction_.image_size;
+    line_label_.reset();
+    next_label_.reset();
+    clear_known_ = false;
+    at_end_ = false;
+    while (!at_end_)
+        item_turn();
+    flush_lines();
+}
+
+void data_walk::item_turn()
 {
     item_is_word_ = false;
     if (!word_mode() && !word_label()) {
@@ -116,7 +122,7 @@ void listing_walk::item_turn()
     byte_or_word(byte);
 }
 
-void listing_walk::text_path(const uint8_t* ahead)
+void data_walk::text_path(const uint8_t* ahead)
 {
     text_len_ = 0;
     item_count_ = 0;
@@ -171,7 +177,7 @@ void listing_walk::text_path(const uint8_t* ahead)
 
 // The same, all the bytes it may look at lying in the window from `b` on.
 // It leaves the walk as the reading byte by byte above does.
-void listing_walk::text_path_in_window(const uint8_t* b)
+void data_walk::text_path_in_window(const uint8_t* b)
 {
     constexpr uint32_t longest = max_text;
     uint32_t length = 0;
@@ -210,7 +216,7 @@ void listing_walk::text_path_in_window(const uint8_t* b)
     byte_or_word(byte);
 }
 
-void listing_walk::byte_or_word(int byte)
+void data_walk::byte_or_word(int byte)
 {
     const bool forced = word_mode() || word_label();
     uint32_t word = 0;
@@ -243,7 +249,7 @@ void listing_walk::byte_or_word(int byte)
     emit_line();
 }
 
-bool listing_walk::find_dup_run()
+bool data_walk::find_dup_run()
 {
     const uint32_t s = cur_pos_;
     const int a = read_byte();
@@ -285,7 +291,7 @@ bool listing_walk::find_dup_run()
     return true;
 }
 
-bool listing_walk::find_word_table()
+bool data_walk::find_word_table()
 {
     const uint32_t s = cur_pos_;
     const int b0 = read_byte();
@@ -344,7 +350,7 @@ bool listing_walk::find_word_table()
     return true;
 }
 
-void listing_walk::gap_line()
+void data_walk::gap_line()
 {
     if (last_end_ + 1 < item_start_)
         write_empty_line();
@@ -353,7 +359,7 @@ void listing_walk::gap_line()
 
 // "%-8s%-8s" of the label field and DB or DW, then the operand, padded to
 // 24 columns ("%-24s") when it is a short form's.
-void listing_walk::put_head(line_builder& line)
+void data_walk::put_head(line_builder& line)
 {
     // The label field: "%c%05lX  " of the label's kind letter (a -Y label
     // is named like a -W label) and its address, or eight spaces.
@@ -373,7 +379,7 @@ void listing_walk::put_head(line_builder& line)
         line.pad_to(operand_column + 24);
 }
 
-void listing_walk::put_operand(line_builder& line)
+void data_walk::put_operand(line_builder& line)
 {
     switch (operand_form_) {
     case operand_form::quoted:  // "\"%s\""
@@ -409,7 +415,7 @@ void listing_walk::put_operand(line_builder& line)
 // ";%05lX  " of the item's address, "%02X" of each of its bytes when it has
 // one or two, and for a DW "%16s%c%c" of one space and its two bytes as
 // characters.
-void listing_walk::put_comment(line_builder& line)
+void data_walk::put_comment(line_builder& line)
 {
     const bool at_comment_column = line.column() == comment_column;
     line.character(';');
@@ -459,7 +465,7 @@ void listing_walk::put_comment(line_builder& line)
 
 // The three forms as put_comment builds the rest of a comment field by
 // field from `column` on.
-void listing_walk::make_tail_forms(uint32_t column)
+void data_walk::make_tail_forms(uint32_t column)
 {
     tail_forms_column_ = column;
     tail_forms_fit_ = true;
@@ -488,9 +494,9 @@ void listing_walk::make_tail_forms(uint32_t column)
 // A text of more than 22 characters stands between empty lines instead,
 // as "%-8s%-8s%s", with its comment on a line of its own below, after 40
 // spaces.
-void listing_walk::emit_item() { emit_line(); }
+void data_walk::emit_item() { emit_line(); }
 
-void listing_walk::emit_line()
+void data_walk::emit_line()
 {
     if (data_filter_)
         gap_line();
@@ -513,4 +519,4 @@ void listing_walk::emit_line()
     end_line(comment.size());
 }
 
-}  // namespace vx4data
+}  // namespace frame

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string_view>
 
-namespace vx4data {
+namespace frame {
 
 // What runs of spaces become at one tab spacing, worked out once for the
 // columns that listing lines use: for each column, how many tab stops lie
@@ -283,4 +283,4 @@ private:
     const tab_stops& stops_;
 };
 
-}  // namespace vx4data
+}  // namespace frame
