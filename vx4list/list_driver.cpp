@@ -10,6 +10,7 @@
 
 #include "code_map.h"
 #include "decoder.h"
+#include "frame/data_walk.h"
 #include "frame/file_names.h"
 #include "frame/input_file.h"
 #include "frame/line_writer.h"
@@ -320,12 +321,31 @@ void write_heading(frame::tool_context& ctx, const std::string& input_name, cons
 
 // Blocks of about this size go to the file.
 constexpr size_t block_size = 1 << 16;
+// The data lines' tabs stand every eight columns, as the statements' do.
+constexpr int16_t data_tab_spacing = 8;
+
+// The data extractor's lines, each with its line feed, shifted by one tab
+// where they begin with one: their mnemonics and comments then stand in the
+// columns of the statements.
+void append_data_lines(std::string& block, std::string_view lines)
+{
+    for (size_t at = 0; at <= lines.size();) {
+        size_t end = lines.find('\n', at);
+        if (end == std::string_view::npos)
+            end = lines.size();
+        if (end > at && lines[at] == '\t')
+            block += '\t';
+        block.append(lines.substr(at, end - at));
+        block += '\n';
+        at = end + 1;
+    }
+}
 
 void make_listing(frame::tool_context& ctx, const frame::tool_args& args)
 {
     frame::input_file input;
     std::string input_name, output_name;
-    open_input(ctx, args[1], input, input_name);
+    const std::string path = open_input(ctx, args[1], input, input_name);
     const list_options options = read_options(ctx, args, input_name, output_name);
     if (frame::find_existing(output_name))
         frame::quit(ctx, frame::output_exists, output_name);
@@ -346,7 +366,20 @@ void make_listing(frame::tool_context& ctx, const frame::tool_args& args)
         return;
     std::string block;
     block.reserve(block_size + 4096);
-    listing_writer writer(image, map, dec, origin, block);
+    // Data stretches are listed as the data extractor lists them, their
+    // lines joining the block, which goes out whenever it is full.
+    frame::data_region region;
+    region.code_origin = static_cast<uint32_t>(origin);
+    region.image_size = static_cast<uint32_t>(image.bytes.size());
+    if (!region.input.open(path) || !region.input.allocate_window())
+        frame::quit(ctx, frame::no_input, input_name);
+    region.input.set_range(layout.header_size, region.image_size);
+    frame::data_walk data(region, data_tab_spacing, false, [&](std::string_view lines) {
+        append_data_lines(block, lines);
+        if (block.size() >= block_size)
+            put_block(ctx, block);
+    });
+    listing_writer writer(image, map, dec, data, origin, block);
     writer.start(s.from, s.to);
     while (writer.write_next())
         if (block.size() >= block_size)

@@ -4,7 +4,6 @@
 #include "listing_writer.h"
 
 #include "control_flow.h"
-#include "data_items.h"
 #include "hex_text.h"
 #include "instruction_text.h"
 #include "statement_line.h"
@@ -45,8 +44,8 @@ void tab_to(std::string& out, size_t line_start, size_t column)
 }  // namespace
 
 listing_writer::listing_writer(const program_image& image, const code_map& map, const decoder& dec,
-                               uint64_t origin, std::string& out)
-    : image_(image), map_(map), dec_(dec), origin_(origin), out_(out)
+                               frame::data_walk& data, uint64_t origin, std::string& out)
+    : image_(image), map_(map), dec_(dec), data_(data), origin_(origin), out_(out)
 {
 }
 
@@ -182,7 +181,6 @@ void listing_writer::write_instruction(uint64_t at)
         put_statement(flags & flag_target, at, "DB", operands_, bytes.data() + pos, d_.ins.length, note_);
     }
     at_ = at + d_.ins.length;
-    text_goes_on_ = false;
 }
 
 void listing_writer::write_table_word(uint64_t at)
@@ -203,45 +201,16 @@ void listing_writer::write_table_word(uint64_t at)
     put_statement(map_.flags(at) & flag_target, at, "DW", operands_, bytes.data() + pos, 2, {});
     counts_.data_bytes += 2;
     at_ = at + 2;
-    text_goes_on_ = false;
 }
 
 void listing_writer::write_data(uint64_t at)
 {
-    const std::vector<uint8_t>& bytes = image_.bytes;
-    // No item is longer than a run's 256 bytes.
-    const uint64_t limit = to_ - at > max_run ? at + max_run : to_;
     uint64_t end = at + 1;
-    while (end < limit && map_.kind(end) != code_start && map_.kind(end) != table_word)
+    while (end < to_ && map_.kind(end) != code_start && map_.kind(end) != table_word)
         ++end;
-    const size_t pos = static_cast<size_t>(at);
-    const data_item item = next_data_item(bytes.data() + pos, static_cast<size_t>(end - at), text_goes_on_);
-    operands_.clear();
-    const uint8_t b = bytes[pos];
-    switch (item.kind) {
-    case data_kind::run:
-        // The count in three columns at least, as vx4data writes it.
-        operands_ = std::to_string(item.length);
-        operands_.resize(operands_.size() < 3 ? 3 : operands_.size(), ' ');
-        operands_ += " DUP(";
-        append_number(operands_, b);
-        operands_ += ')';
-        put_statement(false, at, "DB", operands_, nullptr, 0, {});
-        break;
-    case data_kind::text:
-        operands_ = '"';
-        operands_.append(reinterpret_cast<const char*>(bytes.data() + pos), item.length);
-        operands_ += '"';
-        put_statement(false, at, "DB", operands_, nullptr, 0, {});
-        break;
-    case data_kind::byte:
-        append_number(operands_, b);
-        put_statement(false, at, "DB", operands_, bytes.data() + pos, 1, {});
-        break;
-    }
-    text_goes_on_ = item.kind == data_kind::text && item.length == max_text && bytes[pos + item.length - 1] != '$';
-    counts_.data_bytes += item.length;
-    at_ = at + item.length;
+    data_.list_stretch(static_cast<uint32_t>(at), static_cast<uint32_t>(end));
+    counts_.data_bytes += end - at;
+    at_ = end;
 }
 
 }  // namespace vx4list

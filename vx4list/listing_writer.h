@@ -9,6 +9,7 @@
 
 #include "code_map.h"
 #include "decoder.h"
+#include "frame/data_walk.h"
 
 namespace vx4list {
 
@@ -24,11 +25,12 @@ public:
     // `origin`: the address of the image's first byte.  Lines, each with
     // its line feed, are added to `out`, which the caller empties as it
     // likes between calls of write_next.
-    listing_writer(const program_image& image, const code_map& map, const decoder& dec, uint64_t origin,
-                   std::string& out);
+    // Data stretches are listed by `data`, whose lines go to `out` too.
+    listing_writer(const program_image& image, const code_map& map, const decoder& dec, frame::data_walk& data,
+                   uint64_t origin, std::string& out);
 
     // Writes the statements from image offset `from` up to `to`, in steps:
-    // each call writes one statement or one data item and returns false
+    // each call writes one statement or one stretch of data and returns false
     // once `to` is reached.
     void start(uint64_t from, uint64_t to);
     bool write_next();
@@ -46,12 +48,12 @@ private:
     const program_image& image_;
     const code_map& map_;
     const decoder& dec_;
+    frame::data_walk& data_;
     uint64_t origin_;
     std::string& out_;
     uint64_t at_ = 0;
     uint64_t to_ = 0;
     int64_t cs_base_ = 0;
-    bool text_goes_on_ = false;
     listing_counts counts_;
     decoded d_{};
     std::string mnemonic_, operands_, branch_, note_;

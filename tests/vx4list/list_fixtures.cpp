@@ -35,28 +35,35 @@ std::vector<statement> statements(const std::string& listing)
             procedure = true;
             continue;
         }
-        if (line.starts_with(";"))
-            continue;
+        // The comment begins at the first semicolon outside a quoted text.
+        size_t semicolon = std::string::npos;
+        bool quoted = false;
+        for (size_t i = 0; i < line.size() && semicolon == std::string::npos; ++i) {
+            if (line[i] == '"')
+                quoted = !quoted;
+            else if (line[i] == ';' && !quoted)
+                semicolon = i;
+        }
+        std::string code = line.substr(0, semicolon);
+        while (!code.empty() && (code.back() == '\t' || code.back() == ' '))
+            code.pop_back();
+        if (code.empty())
+            continue;  // an empty line, or a comment line
         statement s;
         s.line = line;
         s.after_procedure = procedure;
         procedure = false;
-        const size_t semicolon = line.rfind('\t');
-        std::string code = line.substr(0, semicolon);
-        std::string comment = line.substr(semicolon + 1);
-        if (comment.starts_with(";")) {
-            const size_t space = comment.find(' ');
-            s.address = static_cast<uint32_t>(std::stoul(comment.substr(1, space - 1), nullptr, 16));
-            if (space != std::string::npos)
-                s.bytes = comment.substr(space + 1);
+        if (semicolon != std::string::npos) {
+            std::istringstream comment(line.substr(semicolon + 1));
+            std::string address;
+            comment >> address >> s.bytes;
+            s.address = static_cast<uint32_t>(std::stoul(address, nullptr, 16));
         }
-        while (!code.empty() && code.back() == '\t')
-            code.pop_back();
-        const size_t tab = code.find('\t');
+        const size_t tab = code.find_first_of("\t ");
         s.label = code.substr(0, tab);
         if (s.label.ends_with(":"))
             s.label.pop_back();
-        size_t at = code.find_first_not_of('\t', tab);
+        size_t at = code.find_first_not_of("\t ", tab);
         const size_t next = code.find('\t', at);
         s.mnemonic = code.substr(at, next == std::string::npos ? std::string::npos : next - at);
         if (next != std::string::npos)
