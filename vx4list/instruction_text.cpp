@@ -50,12 +50,14 @@ const char* segment_name(uint8_t prefix)
 }
 
 // The prefixes, checked against what NASM writes for the text: each kind
-// once, in NASM's order (LOCK or REP, the segment, the operand size).
+// once, in NASM's order (LOCK or REP, the segment, the operand size, the
+// address size).
 struct prefix_set {
     const char* segment = nullptr;
     bool lock = false;
     uint8_t rep = 0;  // F2h or F3h
     bool operand_size = false;
+    bool address_size = false;
 };
 
 bool read_prefixes(const ZydisDecodedInstruction& ins, prefix_set& p)
@@ -63,7 +65,9 @@ bool read_prefixes(const ZydisDecodedInstruction& ins, prefix_set& p)
     int last_rank = -1;
     for (uint8_t i = 0; i < ins.raw.prefix_count; ++i) {
         const auto& raw = ins.raw.prefixes[i];
-        if (raw.type != ZYDIS_PREFIX_TYPE_EFFECTIVE)
+        // REP and REPNE count as the string instructions' own.
+        const bool rep = raw.value == 0xF2 || raw.value == 0xF3;
+        if (raw.type != ZYDIS_PREFIX_TYPE_EFFECTIVE && !(rep && raw.type == ZYDIS_PREFIX_TYPE_MANDATORY))
             return false;
         int rank = 0;
         if (const char* s = segment_name(raw.value)) {
@@ -84,8 +88,13 @@ bool read_prefixes(const ZydisDecodedInstruction& ins, prefix_set& p)
                 return false;
             p.operand_size = true;
             rank = 2;
+        } else if (raw.value == 0x67) {
+            if (p.address_size)
+                return false;
+            p.address_size = true;
+            rank = 3;
         } else {
-            return false;  // 67h: 32-bit addresses are listed as bytes
+            return false;
         }
         if (rank < last_rank)
             return false;
@@ -111,7 +120,8 @@ bool nasm_writes_other_form(const ZydisDecodedInstruction& ins, const ZydisDecod
         return true;
     case 0x86:
     case 0x87:
-        return reg_form;  // XCHG with AX has a form of its own; the order of the others
+        // XCHG with the accumulator has a one-byte form of its own.
+        return reg_form && op == 0x87 && (m.reg == 0 || m.rm == 0);
     case 0x8A:
     case 0x8B:
     case 0x88:
@@ -196,6 +206,59 @@ bool takes_no_size(ZydisMnemonic m)
     }
 }
 
+// A 32-bit address from the opening bracket on, in the form NASM encodes
+// as the program has it: the base first, then the index and its scale; a
+// displacement NASM would leave out or shorten is forced.  False where no
+// text gives these bytes (a SIB byte NASM would not write, an index
+// without a base and with a scale of 1 or 2).
+bool write_memory32(const ZydisDecodedInstruction& ins, const ZydisDecodedOperand& o, std::string& out)
+{
+    const ZydisRegister base = o.mem.base, index = o.mem.index;
+    const bool modrm = (ins.attributes & ZYDIS_ATTRIB_HAS_MODRM) != 0;
+    const bool sib = (ins.attributes & ZYDIS_ATTRIB_HAS_SIB) != 0;
+    if (sib != (index != ZYDIS_REGISTER_NONE || base == ZYDIS_REGISTER_ESP))
+        return false;
+    if (index != ZYDIS_REGISTER_NONE && base == ZYDIS_REGISTER_NONE && o.mem.scale < 4)
+        return false;
+    const uint8_t mod = modrm ? ins.raw.modrm.mod : 0;
+    const int64_t disp = o.mem.disp.value;
+    if (base == ZYDIS_REGISTER_NONE && index == ZYDIS_REGISTER_NONE) {
+        out += "dword ";
+        append_number(out, static_cast<uint64_t>(disp) & 0xFFFFFFFFu);
+        out += ']';
+        return true;
+    }
+    if (mod == 1 && disp == 0 && base != ZYDIS_REGISTER_EBP)
+        out += "byte ";
+    if (mod == 2 && disp >= -128 && disp <= 127)
+        out += "dword ";
+    bool any = false;
+    if (base != ZYDIS_REGISTER_NONE) {
+        append_upper(out, ZydisRegisterGetString(base));
+        any = true;
+    }
+    if (index != ZYDIS_REGISTER_NONE) {
+        if (any)
+            out += '+';
+        append_upper(out, ZydisRegisterGetString(index));
+        if (o.mem.scale > 1) {
+            out += '*';
+            out += static_cast<char>('0' + o.mem.scale);
+        }
+    }
+    if (mod == 1) {
+        if (disp != 0 || base != ZYDIS_REGISTER_EBP) {
+            out += disp < 0 ? '-' : '+';
+            append_number(out, static_cast<uint64_t>(disp < 0 ? -disp : disp));
+        }
+    } else if (o.mem.disp.has_displacement && (mod == 2 || base == ZYDIS_REGISTER_NONE)) {
+        out += '+';
+        append_number(out, static_cast<uint64_t>(disp) & 0xFFFFFFFFu);
+    }
+    out += ']';
+    return true;
+}
+
 bool write_memory(const decoded& d, const ZydisDecodedOperand& o, const prefix_set& p, std::string& out)
 {
     const ZydisDecodedInstruction& ins = d.ins;
@@ -226,6 +289,8 @@ bool write_memory(const decoded& d, const ZydisDecodedOperand& o, const prefix_s
         out += p.segment;
         out += ':';
     }
+    if (o.mem.type == ZYDIS_MEMOP_TYPE_MEM && ins.address_width == 32)
+        return write_memory32(ins, o, out);
     const auto& m = ins.raw.modrm;
     const bool modrm = (ins.attributes & ZYDIS_ATTRIB_HAS_MODRM) != 0;
     const int64_t disp = o.mem.disp.value;
@@ -282,8 +347,17 @@ bool instruction_text(const decoded& d, std::string_view branch, bool short_dist
     mnemonic.clear();
     operands.clear();
     prefix_set p;
-    if (!read_prefixes(ins, p) || ins.address_width != 16 || nasm_writes_other_form(ins, d.ops))
+    if (!read_prefixes(ins, p) || nasm_writes_other_form(ins, d.ops))
         return false;
+    // 32-bit addresses are written for memory operands only: the address
+    // size of a string instruction, of LOOP or JCXZ, stays bytes.
+    if (ins.address_width != 16) {
+        bool memory = false;
+        for (uint8_t i = 0; i < ins.operand_count_visible; ++i)
+            memory = memory || (d.ops[i].type == ZYDIS_OPERAND_TYPE_MEMORY && d.ops[i].mem.type == ZYDIS_MEMOP_TYPE_MEM);
+        if (!memory || is_string_op(ins) || ins.mnemonic == ZYDIS_MNEMONIC_XLAT)
+            return false;
+    }
     const bool string_op = is_string_op(ins);
     const bool xlat = ins.mnemonic == ZYDIS_MNEMONIC_XLAT;
     if (p.rep && !string_op)
@@ -308,9 +382,13 @@ bool instruction_text(const decoded& d, std::string_view branch, bool short_dist
     else
         append_upper(mnemonic, ZydisMnemonicGetString(ins.mnemonic));
     bool segment_used = false;
-    for (uint8_t i = 0; i < ins.operand_count_visible; ++i) {
+    // NASM puts the first register of XCHG in the ModRM byte's reg field.
+    const bool swapped = ins.opcode_map == ZYDIS_OPCODE_MAP_DEFAULT && (ins.opcode == 0x86 || ins.opcode == 0x87) &&
+                         ins.raw.modrm.mod == 3;
+    for (uint8_t n = 0; n < ins.operand_count_visible; ++n) {
+        const uint8_t i = swapped ? static_cast<uint8_t>(ins.operand_count_visible - 1 - n) : n;
         const ZydisDecodedOperand& o = d.ops[i];
-        if (i > 0)
+        if (n > 0)
             operands += ',';
         switch (o.type) {
         case ZYDIS_OPERAND_TYPE_REGISTER:
