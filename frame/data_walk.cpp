@@ -80,12 +80,14 @@ void data_walk::list_region()
     }
 }
 
-void data_walk::list_stretch(uint32_t from, uint32_t to)
+void data_walk::list_stretch(uint32_t from, uint32_t to, std::optional<label_kind> label)
 {
     cur_pos_ = from;
     stretch_end_ = to - extraction_.segment_base();
     stop_ = to < extraction_.image_size ? to : extraction_.image_size;
     line_label_.reset();
+    if (label)
+        line_label_ = pending_label{*label, from - extraction_.segment_base() + extraction_.code_origin};
     next_label_.reset();
     clear_known_ = false;
     at_end_ = false;

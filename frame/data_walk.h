@@ -28,10 +28,11 @@ public:
     // The region from its start, through the label list.
     void list_region();
 
-    // The image positions `from` to `to` (exclusive) as one stretch without
-    // labels, as the region's stretches are listed; the lines are handed on
-    // before it returns.
-    void list_stretch(uint32_t from, uint32_t to);
+    // The image positions `from` to `to` (exclusive) as one stretch, as the
+    // region's stretches are listed, its first line labelled when `label`
+    // is given (the label names the position's address); the lines are
+    // handed on before it returns.
+    void list_stretch(uint32_t from, uint32_t to, std::optional<label_kind> label = std::nullopt);
 
     // Writes the lines held back for one call of the line writer.
     void flush_lines();

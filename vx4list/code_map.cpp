@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "control_flow.h"
+#include "data_refs.h"
 
 namespace vx4list {
 
@@ -70,6 +71,39 @@ void code_map::add_target(int64_t offset, int64_t cs_base, bool call)
         pending_.push_back({offset, cs_base, false});
 }
 
+void code_map::mark_data_ref(int64_t offset)
+{
+    if (in_image(offset))
+        marks_[static_cast<size_t>(offset)] |= flag_data_ref;
+}
+
+void code_map::note_refs(const ZydisDecodedInstruction& ins, int64_t at, int64_t cs_base, int64_t ds_base)
+{
+    const referring_words w = words_of(ins);
+    if (!w.has_imm && !w.has_disp)
+        return;
+    data_refs r;
+    // A word the loader relocates is a segment, not an offset.
+    const bool imm_relocated = image_.mz && relocated_word(static_cast<uint64_t>(at + ins.raw.imm[0].offset));
+    if (w.has_imm && ds_base != no_base && !imm_relocated) {
+        r.imm_base = ds_base;
+        mark_data_ref(ds_base + w.imm);
+    }
+    if (w.has_disp) {
+        // A COM program has one segment; in an MZ program CS is known, DS
+        // where the run loaded it, the others never.
+        const int64_t base = !image_.mz || w.segment == operand_segment::cs ? cs_base
+                             : w.segment == operand_segment::ds           ? ds_base
+                                                                          : no_base;
+        if (base != no_base) {
+            r.mem_base = base;
+            mark_data_ref(base + w.disp);
+        }
+    }
+    if (r.imm_base != no_base || r.mem_base != no_base)
+        refs_[static_cast<uint64_t>(at)] = r;
+}
+
 void code_map::follow(int64_t start, int64_t cs_base)
 {
     const std::vector<uint8_t>& bytes = image_.bytes;
@@ -77,6 +111,14 @@ void code_map::follow(int64_t start, int64_t cs_base)
     int ah = -1;
     decoded d;
     bool first = true;
+    // DS: in a COM program the one segment; in an MZ program known once
+    // the run loads it with a relocated segment word or with CS (through a
+    // register just set, or PUSH CS and POP DS), until a call or another
+    // load may change it.
+    int64_t ds_base = image_.mz ? no_base : cs_base;
+    int set_reg = -1;  // the register the instruction before set to a segment
+    int64_t set_reg_base = no_base;
+    bool pushed_cs = false;
     while (in_image(at) && (marks_[static_cast<size_t>(at)] & 3) == free_byte) {
         const size_t pos = static_cast<size_t>(at);
         if (!dec_.decode(bytes.data() + pos, bytes.size() - pos, d, false) || !free_at(at, d.ins.length))
@@ -94,6 +136,9 @@ void code_map::follow(int64_t start, int64_t cs_base)
         const control_flow f = flow_of(d.ins, next_ip);
         if (const int v = ah_value(d.ins); v >= 0)
             ah = v;
+        note_refs(d.ins, at, cs_base, ds_base);
+        if (image_.mz)
+            track_ds(d.ins, next, cs_base, ds_base, set_reg, set_reg_base, pushed_cs);
         switch (f.kind) {
         case flow_kind::next:
             break;
@@ -103,6 +148,8 @@ void code_map::follow(int64_t start, int64_t cs_base)
         case flow_kind::call:
             add_target(near_target(cs_base, f.target_ip), cs_base, true);
             ah = -1;
+            if (image_.mz)
+                ds_base = no_base;
             break;
         case flow_kind::jump:
             add_target(near_target(cs_base, f.target_ip), cs_base, false);
@@ -120,6 +167,8 @@ void code_map::follow(int64_t start, int64_t cs_base)
             if (!call)
                 return;
             ah = -1;
+            if (image_.mz)
+                ds_base = no_base;
             break;
         }
         case flow_kind::table_jump:
@@ -128,6 +177,8 @@ void code_map::follow(int64_t start, int64_t cs_base)
             if (f.kind == flow_kind::table_jump)
                 return;
             ah = -1;
+            if (image_.mz)
+                ds_base = no_base;
             break;
         case flow_kind::stop:
             return;
@@ -138,6 +189,37 @@ void code_map::follow(int64_t start, int64_t cs_base)
             break;
         }
         at = next;
+    }
+}
+
+void code_map::track_ds(const ZydisDecodedInstruction& ins, int64_t next, int64_t cs_base, int64_t& ds_base,
+                        int& set_reg, int64_t& set_reg_base, bool& pushed_cs) const
+{
+    const int reg_before = set_reg;
+    const int64_t reg_base_before = set_reg_base;
+    const bool cs_pushed_before = pushed_cs;
+    set_reg = -1;
+    pushed_cs = false;
+    if (ins.opcode_map != ZYDIS_OPCODE_MAP_DEFAULT)
+        return;
+    const uint8_t op = ins.opcode;
+    const auto& m = ins.raw.modrm;
+    if (op >= 0xB8 && op <= 0xBF && ins.operand_width == 16) {
+        if (relocated_word(static_cast<uint64_t>(next - 2))) {
+            set_reg = op - 0xB8;
+            set_reg_base = int64_t{static_cast<uint16_t>(ins.raw.imm[0].value.u)} * 16;
+        }
+    } else if (op == 0x8C && m.mod == 3 && m.reg == 1 && ins.operand_width == 16) {
+        set_reg = m.rm;  // MOV r16,CS
+        set_reg_base = cs_base;
+    } else if (op == 0x8E && m.reg == 3) {
+        ds_base = m.mod == 3 && m.rm == reg_before ? reg_base_before : no_base;
+    } else if (op == 0x0E) {
+        pushed_cs = true;
+    } else if (op == 0x1F) {
+        ds_base = cs_pushed_before ? cs_base : no_base;
+    } else if (op == 0xC5) {
+        ds_base = no_base;  // LDS
     }
 }
 

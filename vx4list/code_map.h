@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 #include "decoder.h"
@@ -39,6 +40,18 @@ enum byte_flag : uint8_t {
     flag_called = 1 << 3,     // a CALL goes there
     flag_entry = 1 << 4,      // the program's entry point
     flag_run = 1 << 5,        // a run of code begins there
+    flag_data_ref = 1 << 6,   // an instruction's word may be the address of data there
+};
+
+// An image offset that is not known.
+inline constexpr int64_t no_base = INT64_MIN;
+
+// The segments an instruction's words refer to, as image offsets of their
+// offset 0, where the walk knows them: the immediate word's (DS) and the
+// memory operand's.
+struct data_refs {
+    int64_t imm_base = no_base;
+    int64_t mem_base = no_base;
 };
 
 class code_map {
@@ -54,6 +67,13 @@ public:
     // The CS:0 of the run beginning at `offset` (flag_run set there).
     int64_t run_cs_base(uint64_t offset) const;
 
+    // What the instruction at `offset` may refer to; null when nothing.
+    const data_refs* refs_at(uint64_t offset) const
+    {
+        const auto it = refs_.find(offset);
+        return it == refs_.end() ? nullptr : &it->second;
+    }
+
     // The near target of a branch, as an image offset; -1 when outside.
     int64_t near_target(int64_t cs_base, uint16_t ip) const;
 
@@ -64,11 +84,16 @@ private:
     void add_target(int64_t offset, int64_t cs_base, bool call);
     void take_table(int64_t cs_base, uint16_t table_offset);
     bool relocated_word(uint64_t offset) const;
+    void track_ds(const ZydisDecodedInstruction& ins, int64_t next, int64_t cs_base, int64_t& ds_base, int& set_reg,
+                  int64_t& set_reg_base, bool& pushed_cs) const;
+    void note_refs(const ZydisDecodedInstruction& ins, int64_t at, int64_t cs_base, int64_t ds_base);
+    void mark_data_ref(int64_t offset);
 
     const program_image& image_;
     const decoder& dec_;
     std::vector<uint8_t> marks_;
     std::map<uint64_t, int64_t> runs_;
+    std::unordered_map<uint64_t, data_refs> refs_;
     std::vector<code_entry> pending_;
 };
 

@@ -259,7 +259,8 @@ bool write_memory32(const ZydisDecodedInstruction& ins, const ZydisDecodedOperan
     return true;
 }
 
-bool write_memory(const decoded& d, const ZydisDecodedOperand& o, const prefix_set& p, std::string& out)
+bool write_memory(const decoded& d, const ZydisDecodedOperand& o, const prefix_set& p, std::string_view name,
+                  std::string& out)
 {
     const ZydisDecodedInstruction& ins = d.ins;
     // NASM takes the segment before the brackets, except after Far.
@@ -310,13 +311,19 @@ bool write_memory(const decoded& d, const ZydisDecodedOperand& o, const prefix_s
         any = true;
     }
     if (direct) {
-        append_number(out, static_cast<uint64_t>(disp) & 0xFFFF);
+        if (name.empty())
+            append_number(out, static_cast<uint64_t>(disp) & 0xFFFF);
+        else
+            out += name;
     } else if (modrm && m.mod == 1) {
         out += disp < 0 ? '-' : '+';
         append_number(out, static_cast<uint64_t>(disp < 0 ? -disp : disp));
     } else if (o.mem.disp.has_displacement) {
         out += '+';
-        append_number(out, static_cast<uint64_t>(disp) & 0xFFFF);
+        if (name.empty())
+            append_number(out, static_cast<uint64_t>(disp) & 0xFFFF);
+        else
+            out += name;
     }
     out += ']';
     return true;
@@ -340,8 +347,8 @@ bool word_immediate_in_byte_range(const ZydisDecodedInstruction& ins, const Zydi
 
 }  // namespace
 
-bool instruction_text(const decoded& d, std::string_view branch, bool short_distance, std::string& mnemonic,
-                      std::string& operands)
+bool instruction_text(const decoded& d, std::string_view branch, bool short_distance, const operand_names& names,
+                      std::string& mnemonic, std::string& operands)
 {
     const ZydisDecodedInstruction& ins = d.ins;
     mnemonic.clear();
@@ -395,7 +402,7 @@ bool instruction_text(const decoded& d, std::string_view branch, bool short_dist
             append_upper(operands, ZydisRegisterGetString(o.reg.value));
             break;
         case ZYDIS_OPERAND_TYPE_MEMORY:
-            if (!write_memory(d, o, p, operands))
+            if (!write_memory(d, o, p, names.disp, operands))
                 return false;
             segment_used = p.segment != nullptr;
             break;
@@ -423,6 +430,11 @@ bool instruction_text(const decoded& d, std::string_view branch, bool short_dist
                 if (word_immediate_in_byte_range(ins, o)) {
                     operands += size_name(o.size);
                     operands += ' ';
+                }
+                if (!names.imm.empty()) {
+                    operands += "Offset ";
+                    operands += names.imm;
+                    break;
                 }
                 // A byte the processor widens by its sign is shown at its full width.
                 const bool widened = ins.opcode_map == ZYDIS_OPCODE_MAP_DEFAULT &&

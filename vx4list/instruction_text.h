@@ -17,8 +17,15 @@ namespace vx4list {
 // `branch` is the text of a relative branch's target (a label or a
 // number), `short_distance` whether the target lies within a byte's reach
 // of the next instruction.  False when the instruction is to be a DB line.
-bool instruction_text(const decoded& d, std::string_view branch, bool short_distance, std::string& mnemonic,
-                      std::string& operands);
+// `names` name data in place of an immediate word and of a memory
+// operand's 16-bit displacement, where not empty.
+struct operand_names {
+    std::string_view imm;
+    std::string_view disp;
+};
+
+bool instruction_text(const decoded& d, std::string_view branch, bool short_distance, const operand_names& names,
+                      std::string& mnemonic, std::string& operands);
 
 // The instruction in the library's own words (Intel syntax), for the
 // comment of a DB line.

@@ -325,17 +325,24 @@ constexpr size_t block_size = 1 << 16;
 constexpr int16_t data_tab_spacing = 8;
 
 // The data extractor's lines, each with its line feed, shifted by one tab
-// where they begin with one: their mnemonics and comments then stand in the
-// columns of the statements.
+// (after the label, where there is one): their mnemonics and comments then
+// stand in the columns of the statements.
 void append_data_lines(std::string& block, std::string_view lines)
 {
     for (size_t at = 0; at <= lines.size();) {
         size_t end = lines.find('\n', at);
         if (end == std::string_view::npos)
             end = lines.size();
-        if (end > at && lines[at] == '\t')
+        const std::string_view line = lines.substr(at, end - at);
+        const size_t label_end = line.empty() ? std::string_view::npos : line[0] == '\t' ? 0 : line.find('\t');
+        if (label_end == std::string_view::npos) {
+            block.append(line);
+        } else {
+            // After a label the tab goes after the label's own.
+            block.append(line.substr(0, label_end));
             block += '\t';
-        block.append(lines.substr(at, end - at));
+            block.append(line.substr(label_end));
+        }
         block += '\n';
         at = end + 1;
     }
@@ -379,7 +386,12 @@ void make_listing(frame::tool_context& ctx, const frame::tool_args& args)
         if (block.size() >= block_size)
             put_block(ctx, block);
     });
-    listing_writer writer(image, map, dec, data, origin, block);
+    std::string probed;
+    frame::data_walk probe(region, data_tab_spacing, false, [&](std::string_view lines) {
+        probed += lines;
+        probed += '\n';
+    });
+    listing_writer writer(image, map, dec, data, probe, probed, origin, block);
     writer.start(s.from, s.to);
     while (writer.write_next())
         if (block.size() >= block_size)

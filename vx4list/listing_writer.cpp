@@ -3,7 +3,10 @@
 // bytes (and, on a DB line standing for an instruction, its text).
 #include "listing_writer.h"
 
+#include <algorithm>
+
 #include "control_flow.h"
+#include "data_refs.h"
 #include "hex_text.h"
 #include "instruction_text.h"
 #include "statement_line.h"
@@ -44,15 +47,98 @@ void tab_to(std::string& out, size_t line_start, size_t column)
 }  // namespace
 
 listing_writer::listing_writer(const program_image& image, const code_map& map, const decoder& dec,
-                               frame::data_walk& data, uint64_t origin, std::string& out)
-    : image_(image), map_(map), dec_(dec), data_(data), origin_(origin), out_(out)
+                               frame::data_walk& data, frame::data_walk& probe, std::string& probed,
+                               uint64_t origin, std::string& out)
+    : image_(image), map_(map), dec_(dec), data_(data), probe_(probe), probed_(probed), origin_(origin), out_(out)
 {
+}
+
+namespace {
+
+// The address of a data line's comment (";" and five or more hex digits,
+// after any quoted text); -1 when the line has none.
+int64_t comment_address(std::string_view line)
+{
+    bool quoted = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '"') {
+            quoted = !quoted;
+        } else if (line[i] == ';' && !quoted) {
+            uint64_t v = 0;
+            size_t n = 0;
+            while (i + 1 + n < line.size() && is_hex_digit(line[i + 1 + n]) && n < 8)
+                v = v << 4 | frame::hex_digit_value(line[i + 1 + n++]);
+            return n >= 5 ? static_cast<int64_t>(v) : -1;
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+void listing_writer::find_data_labels()
+{
+    data_labels_.clear();
+    std::vector<uint64_t> starts;
+    for (uint64_t at = from_; at < to_;) {
+        if (map_.kind(at) != free_byte) {
+            ++at;
+            continue;
+        }
+        uint64_t end = at + 1;
+        bool referred = (map_.flags(at) & flag_data_ref) != 0;
+        for (; end < to_ && map_.kind(end) == free_byte; ++end)
+            referred = referred || (map_.flags(end) & flag_data_ref) != 0;
+        if (referred) {
+            // The stretch as it will be listed shows where its items begin.
+            probed_.clear();
+            probe_.list_stretch(static_cast<uint32_t>(at), static_cast<uint32_t>(end));
+            starts.clear();
+            for (size_t from = 0; from < probed_.size();) {
+                size_t line_end = probed_.find('\n', from);
+                if (line_end == std::string::npos)
+                    line_end = probed_.size();
+                const int64_t address = comment_address(std::string_view(probed_).substr(from, line_end - from));
+                if (address >= 0)
+                    starts.push_back(static_cast<uint64_t>(address) - origin_);
+                from = line_end + 1;
+            }
+            for (uint64_t start : starts)
+                if (start >= at && start < end && (map_.flags(start) & flag_data_ref))
+                    data_labels_.push_back(start);
+        }
+        at = end;
+    }
+}
+
+bool listing_writer::data_label_at(int64_t offset) const
+{
+    return offset >= 0 && std::binary_search(data_labels_.begin(), data_labels_.end(), static_cast<uint64_t>(offset));
+}
+
+std::string listing_writer::data_name(int64_t base, uint16_t value) const
+{
+    std::string name;
+    if (base == no_base || !data_label_at(base + value))
+        return name;
+    const int64_t address = static_cast<int64_t>(origin_) + base + value;
+    name += 'X';
+    append_hex(name, static_cast<uint64_t>(address), 5);
+    // The label stands for its address; the word is an offset from `base`.
+    const int64_t differ = address - value;
+    if (differ != 0) {
+        name += differ > 0 ? '-' : '+';
+        append_number(name, static_cast<uint64_t>(differ > 0 ? differ : -differ));
+    }
+    return name;
 }
 
 void listing_writer::start(uint64_t from, uint64_t to)
 {
     at_ = from;
+    from_ = from;
     to_ = to;
+    find_data_labels();
     cs_base_ = map_.run_cs_base(from);
     // A start inside a run takes the segment of the run before it.
     for (uint64_t back = from; back-- > 0;)
@@ -166,7 +252,15 @@ void listing_writer::write_instruction(uint64_t at)
         note_.clear();
     ++counts_.instructions;
     counts_.code_bytes += d_.ins.length;
-    if (exact && instruction_text(d_, branch_, short_distance, mnemonic_, operands_)) {
+    std::string imm_name, disp_name;
+    if (const data_refs* refs = map_.refs_at(at)) {
+        const referring_words w = words_of(d_.ins);
+        if (w.has_imm)
+            imm_name = data_name(refs->imm_base, w.imm);
+        if (w.has_disp)
+            disp_name = data_name(refs->mem_base, w.disp);
+    }
+    if (exact && instruction_text(d_, branch_, short_distance, {imm_name, disp_name}, mnemonic_, operands_)) {
         put_statement(flags & flag_target, at, mnemonic_, operands_, bytes.data() + pos, d_.ins.length, note_);
     } else {
         ++counts_.db_instructions;
@@ -208,7 +302,13 @@ void listing_writer::write_data(uint64_t at)
     uint64_t end = at + 1;
     while (end < to_ && map_.kind(end) != code_start && map_.kind(end) != table_word)
         ++end;
-    data_.list_stretch(static_cast<uint32_t>(at), static_cast<uint32_t>(end));
+    // A data label begins a stretch of its own, on its first line.
+    const bool labelled = data_label_at(static_cast<int64_t>(at));
+    const auto next = std::upper_bound(data_labels_.begin(), data_labels_.end(), at);
+    if (next != data_labels_.end() && *next < end)
+        end = *next;
+    data_.list_stretch(static_cast<uint32_t>(at), static_cast<uint32_t>(end),
+                       labelled ? std::optional<frame::label_kind>(frame::label_kind::byte) : std::nullopt);
     counts_.data_bytes += end - at;
     at_ = end;
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "code_map.h"
 #include "decoder.h"
@@ -25,9 +26,11 @@ public:
     // `origin`: the address of the image's first byte.  Lines, each with
     // its line feed, are added to `out`, which the caller empties as it
     // likes between calls of write_next.
-    // Data stretches are listed by `data`, whose lines go to `out` too.
+    // Data stretches are listed by `data`, whose lines go to `out` too;
+    // `probe` lists them beforehand into `probed`, which shows where their
+    // items begin.
     listing_writer(const program_image& image, const code_map& map, const decoder& dec, frame::data_walk& data,
-                   uint64_t origin, std::string& out);
+                   frame::data_walk& probe, std::string& probed, uint64_t origin, std::string& out);
 
     // Writes the statements from image offset `from` up to `to`, in steps:
     // each call writes one statement or one stretch of data and returns false
@@ -41,6 +44,12 @@ private:
     void write_instruction(uint64_t at);
     void write_table_word(uint64_t at);
     void write_data(uint64_t at);
+    // The data labels: where the code refers to data and a data item begins.
+    void find_data_labels();
+    bool data_label_at(int64_t offset) const;
+    // The text naming the data at `base` + `value`, or empty: "X" and its
+    // address, less what the label's address and the word differ by.
+    std::string data_name(int64_t base, uint16_t value) const;
     void put_statement(bool label, uint64_t at, std::string_view mnemonic, std::string_view operands,
                        const uint8_t* bytes, size_t count, std::string_view note);
     void branch_text(const decoded& d, uint64_t at, bool& short_distance, bool& exact);
@@ -49,13 +58,17 @@ private:
     const code_map& map_;
     const decoder& dec_;
     frame::data_walk& data_;
+    frame::data_walk& probe_;
+    std::string& probed_;
     uint64_t origin_;
     std::string& out_;
     uint64_t at_ = 0;
+    uint64_t from_ = 0;
     uint64_t to_ = 0;
     int64_t cs_base_ = 0;
     listing_counts counts_;
     decoded d_{};
+    std::vector<uint64_t> data_labels_;  // image offsets, ascending
     std::string mnemonic_, operands_, branch_, note_;
 };
 

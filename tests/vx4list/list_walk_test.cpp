@@ -110,10 +110,15 @@ TEST(ListWalk, ComProgramRoundTripsWithCodeAndDataApart)
     EXPECT_NE(listing.find("ADDR\tBX,AX"), std::string::npos);
     EXPECT_NE(listing.find("ADD\tAX,Word 05h"), std::string::npos);
     EXPECT_NE(listing.find("JZ\tNear L"), std::string::npos);
-    // Labels stand on instructions only.
+    // Code labels stand on instructions, data labels on data the code
+    // names by its address.
+    EXPECT_NE(listing.find("MOV\tDX,Offset X00102"), std::string::npos) << listing;
     for (const list_test::statement& s : list_test::statements(listing)) {
-        if (!s.label.empty()) {
+        if (s.label.starts_with("L")) {
             EXPECT_NE(s.mnemonic, "DB") << s.line;
+        }
+        if (s.label.starts_with("X")) {
+            EXPECT_TRUE(s.mnemonic == "DB" || s.mnemonic == "DW") << s.line;
         }
     }
 }
