@@ -409,7 +409,10 @@ bool instruction_text(const decoded& d, std::string_view branch, bool short_dist
         case ZYDIS_OPERAND_TYPE_POINTER:
             append_number(operands, o.ptr.segment);
             operands += ':';
-            append_number(operands, o.ptr.offset);
+            if (names.far_offset.empty())
+                append_number(operands, o.ptr.offset);
+            else
+                operands += names.far_offset;
             break;
         case ZYDIS_OPERAND_TYPE_IMMEDIATE:
             if (o.imm.is_relative) {

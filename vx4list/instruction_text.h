@@ -18,10 +18,12 @@ namespace vx4list {
 // number), `short_distance` whether the target lies within a byte's reach
 // of the next instruction.  False when the instruction is to be a DB line.
 // `names` name data in place of an immediate word and of a memory
-// operand's 16-bit displacement, where not empty.
+// operand's 16-bit displacement, and code in place of a far branch's
+// offset, where not empty.
 struct operand_names {
     std::string_view imm;
     std::string_view disp;
+    std::string_view far_offset;  // the offset of a far branch's target
 };
 
 bool instruction_text(const decoded& d, std::string_view branch, bool short_distance, const operand_names& names,

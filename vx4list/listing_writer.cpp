@@ -232,6 +232,35 @@ void listing_writer::branch_text(const decoded& d, uint64_t at, bool& short_dist
         append_number(branch_, static_cast<uint64_t>(naive));
 }
 
+// A far branch to code the walk followed: the label less its segment's
+// address, which is what the offset word holds.
+std::string listing_writer::far_target_name(const decoded& d, uint64_t at) const
+{
+    std::string name;
+    const bool far = d.ins.opcode_map == ZYDIS_OPCODE_MAP_DEFAULT && (d.ins.opcode == 0x9A || d.ins.opcode == 0xEA) &&
+                     d.ins.operand_width == 16;
+    if (!far)
+        return name;
+    const int64_t base = int64_t{static_cast<uint16_t>(d.ins.raw.imm[1].value.u)} * 16;
+    const int64_t target = base + static_cast<uint16_t>(d.ins.raw.imm[0].value.u);
+    const uint64_t segment_word = at + d.ins.length - 2;
+    const bool relocated = std::binary_search(image_.relocated.begin(), image_.relocated.end(),
+                                              static_cast<uint32_t>(segment_word));
+    const bool same_segment = image_.mz && base == cs_base_;
+    if (!(relocated || same_segment) || target >= static_cast<int64_t>(image_.bytes.size()) ||
+        map_.kind(static_cast<uint64_t>(target)) != code_start)
+        return name;
+    // In parentheses, which end the segment's token for the cross-referencer.
+    name = '(' + label_name(origin_ + static_cast<uint64_t>(target));
+    const int64_t differ = static_cast<int64_t>(origin_) + base;
+    if (differ != 0) {
+        name += differ > 0 ? '-' : '+';
+        append_number(name, static_cast<uint64_t>(differ > 0 ? differ : -differ));
+    }
+    name += ')';
+    return name;
+}
+
 void listing_writer::write_instruction(uint64_t at)
 {
     const std::vector<uint8_t>& bytes = image_.bytes;
@@ -260,7 +289,9 @@ void listing_writer::write_instruction(uint64_t at)
         if (w.has_disp)
             disp_name = data_name(refs->mem_base, w.disp);
     }
-    if (exact && instruction_text(d_, branch_, short_distance, {imm_name, disp_name}, mnemonic_, operands_)) {
+    const std::string far_name = far_target_name(d_, at);
+    if (exact &&
+        instruction_text(d_, branch_, short_distance, {imm_name, disp_name, far_name}, mnemonic_, operands_)) {
         put_statement(flags & flag_target, at, mnemonic_, operands_, bytes.data() + pos, d_.ins.length, note_);
     } else {
         ++counts_.db_instructions;

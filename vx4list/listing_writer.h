@@ -50,6 +50,7 @@ private:
     // The text naming the data at `base` + `value`, or empty: "X" and its
     // address, less what the label's address and the word differ by.
     std::string data_name(int64_t base, uint16_t value) const;
+    std::string far_target_name(const decoded& d, uint64_t at) const;
     void put_statement(bool label, uint64_t at, std::string_view mnemonic, std::string_view operands,
                        const uint8_t* bytes, size_t count, std::string_view note);
     void branch_text(const decoded& d, uint64_t at, bool& short_distance, bool& exact);

@@ -16,7 +16,7 @@ namespace {
 
 bool is_label(const std::string& word)
 {
-    if (word.size() < 6 || word[0] != 'L')
+    if (word.size() < 6 || (word[0] != 'L' && word[0] != 'X'))
         return false;
     for (size_t i = 1; i < word.size(); ++i)
         if (!std::isxdigit(static_cast<unsigned char>(word[i])) || std::islower(static_cast<unsigned char>(word[i])))
@@ -58,6 +58,7 @@ std::vector<statement> statements(const std::string& listing)
             std::string address;
             comment >> address >> s.bytes;
             s.address = static_cast<uint32_t>(std::stoul(address, nullptr, 16));
+            s.addressed = true;
         }
         const size_t tab = code.find_first_of("\t ");
         s.label = code.substr(0, tab);
@@ -77,7 +78,9 @@ std::map<std::string, std::vector<uint32_t>> label_uses(const std::string& listi
 {
     std::map<std::string, std::vector<uint32_t>> uses;
     for (const statement& s : statements(listing)) {
-        if (!s.label.empty())
+        // A label on a line without an address (a long text's, whose
+        // address stands on a line of its own) is no use of it.
+        if (!s.label.empty() && s.addressed)
             uses[s.label].push_back(s.address);
         std::string word;
         for (char c : s.operands + ",") {

@@ -44,6 +44,7 @@ struct statement {
     std::string mnemonic;
     std::string operands;
     uint32_t address = 0;
+    bool addressed = false;  // the line shows its address
     std::string bytes;
     bool after_procedure = false;  // a ";Procedure" line stands before it
     std::string line;
