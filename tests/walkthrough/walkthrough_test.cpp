@@ -6,9 +6,9 @@
 // the indented lines after it, up to the next command or the end of the
 // block, are its output (standard output and standard error together, as
 // a terminal shows them). They run one after the other in one shell, from
-// a fresh directory that holds only `build` (the build tree), `samples`
-// and `vx4data` (the shipped NASM preamble), as the top of a source tree
-// does.
+// a fresh directory that holds only `build` (the build tree), `samples`,
+// `vx4data` and `vx4list` (with the shipped NASM preambles), as the top of
+// a source tree does.
 //
 // The README shows what the terminal shows: tabs are expanded to stops
 // every eight columns and spaces at the end of a line are invisible, and a
@@ -142,6 +142,7 @@ TEST(Walkthrough, EveryCommandPrintsWhatTheReadmeShows)
     fs::create_directory_symlink(fs::path(VX_BUILD_DIR), top.path() / "build");
     fs::create_directory_symlink(fs::path(VX_SOURCE_DIR) / "samples", top.path() / "samples");
     fs::create_directory_symlink(fs::path(VX_SOURCE_DIR) / "vx4data", top.path() / "vx4data");
+    fs::create_directory_symlink(fs::path(VX_SOURCE_DIR) / "vx4list", top.path() / "vx4list");
 
     std::string script = "cd " + quoted(top.path().string()) + " || exit 99\n";
     for (size_t i = 0; i < steps.size(); ++i)
