@@ -109,13 +109,21 @@ bool nasm_writes_other_form(const ZydisDecodedInstruction& ins, const ZydisDecod
     const uint8_t op = ins.opcode;
     const auto& m = ins.raw.modrm;
     const bool reg_form = (ins.attributes & ZYDIS_ATTRIB_HAS_MODRM) && m.mod == 3;
+    if (ins.opcode_map == ZYDIS_OPCODE_MAP_0F) {
+        if (op >= 0x90 && op <= 0x9F)
+            return m.reg != 0;  // SETcc takes any reg field
+        if (op == 0xB7 || op == 0xBF)
+            return ins.operand_width == 16;  // MOVZX and MOVSX of a word into a word
+        if (op >= 0xC8 && op <= 0xCF)
+            return ins.operand_width == 16;  // BSWAP of a word
+        return op >= 0x20 && op <= 0x26 && m.mod != 3;  // MOV to and from CRn, DRn, TRn take any mod
+    }
     if (ins.opcode_map != ZYDIS_OPCODE_MAP_DEFAULT)
         return false;
     switch (op) {
     case 0x80:
     case 0x81:
-        return reg_form && m.rm == 0 && (op == 0x80 || ops[1].imm.value.s < -128 || ops[1].imm.value.s > 127 ||
-                                         ins.operand_width != 16);  // the accumulator forms
+        return reg_form && m.rm == 0;  // NASM takes the accumulator's own form
     case 0x82:
         return true;
     case 0x86:
@@ -147,6 +155,15 @@ bool nasm_writes_other_form(const ZydisDecodedInstruction& ins, const ZydisDecod
         return reg_form && (m.reg == 0 || m.reg == 1 || m.reg == 6);
     case 0x8F:
         return reg_form;
+    // The x87's second encodings of FCOM, FCOMP, FXCH and FSTP.
+    case 0xDC:
+        return reg_form && (m.reg == 2 || m.reg == 3);
+    case 0xDD:
+        return reg_form && m.reg == 1;
+    case 0xDE:
+        return reg_form && m.reg == 2;
+    case 0xDF:
+        return reg_form && m.reg >= 1 && m.reg <= 3;
     default:
         return false;
     }
@@ -345,6 +362,38 @@ bool word_immediate_in_byte_range(const ZydisDecodedInstruction& ins, const Zydi
     return u <= 0x7F || u >= (bits & ~uint64_t{0x7F});
 }
 
+bool shows_32_bits(const decoded& d)
+{
+    // The x87's memory operands keep their size whatever the prefix says.
+    if (d.ins.opcode_map == ZYDIS_OPCODE_MAP_DEFAULT && d.ins.opcode >= 0xD8 && d.ins.opcode <= 0xDF)
+        return false;
+    // Nor do the moves to and from the control, debug and test registers.
+    if (d.ins.opcode_map == ZYDIS_OPCODE_MAP_0F && d.ins.opcode >= 0x20 && d.ins.opcode <= 0x26)
+        return false;
+    for (uint8_t i = 0; i < d.ins.operand_count_visible; ++i) {
+        const ZydisDecodedOperand& o = d.ops[i];
+        if (o.type == ZYDIS_OPERAND_TYPE_REGISTER &&
+            ZydisRegisterGetWidth(ZYDIS_MACHINE_MODE_REAL_16, o.reg.value) == 32)
+            return true;
+        if (o.type == ZYDIS_OPERAND_TYPE_IMMEDIATE && o.size >= 32)
+            return true;
+        if (o.type == ZYDIS_OPERAND_TYPE_MEMORY && o.size >= 32 && !takes_no_size(d.ins.mnemonic))
+            return true;
+    }
+    switch (d.ins.mnemonic) {
+    case ZYDIS_MNEMONIC_CWDE:
+    case ZYDIS_MNEMONIC_CDQ:
+    case ZYDIS_MNEMONIC_PUSHAD:
+    case ZYDIS_MNEMONIC_POPAD:
+    case ZYDIS_MNEMONIC_PUSHFD:
+    case ZYDIS_MNEMONIC_POPFD:
+    case ZYDIS_MNEMONIC_IRETD:
+        return true;
+    default:
+        return is_string_op(d.ins);
+    }
+}
+
 }  // namespace
 
 bool instruction_text(const decoded& d, std::string_view branch, bool short_distance, const operand_names& names,
@@ -356,6 +405,10 @@ bool instruction_text(const decoded& d, std::string_view branch, bool short_dist
     prefix_set p;
     if (!read_prefixes(ins, p) || nasm_writes_other_form(ins, d.ops))
         return false;
+    // An operand size prefix NASM writes only where it makes 32 bits that
+    // the text shows: in an operand, or in the mnemonic.
+    if (p.operand_size && (ins.operand_width != 32 || !shows_32_bits(d)))
+        return false;
     // 32-bit addresses are written for memory operands only: the address
     // size of a string instruction, of LOOP or JCXZ, stays bytes.
     if (ins.address_width != 16) {
@@ -365,6 +418,10 @@ bool instruction_text(const decoded& d, std::string_view branch, bool short_dist
         if (!memory || is_string_op(ins) || ins.mnemonic == ZYDIS_MNEMONIC_XLAT)
             return false;
     }
+    // Names of the library's own that NASM does not know.
+    const std::string_view name = ZydisMnemonicGetString(ins.mnemonic);
+    if (name.find('_') != std::string_view::npos || name == "fstpnce")
+        return false;
     const bool string_op = is_string_op(ins);
     const bool xlat = ins.mnemonic == ZYDIS_MNEMONIC_XLAT;
     if (p.rep && !string_op)
@@ -388,6 +445,20 @@ bool instruction_text(const decoded& d, std::string_view branch, bool short_dist
         mnemonic += ins.operand_width == 16 ? "RETF" : "RETFD";
     else
         append_upper(mnemonic, ZydisMnemonicGetString(ins.mnemonic));
+    // Two x87 registers: NASM writes the one that is not ST0 alone, and
+    // TO before it where the result goes there (DCh).
+    if (ins.opcode_map == ZYDIS_OPCODE_MAP_DEFAULT && ins.opcode >= 0xD8 && ins.opcode <= 0xDF &&
+        ins.raw.modrm.mod == 3 && ins.operand_count_visible == 2 && d.ops[0].type == ZYDIS_OPERAND_TYPE_REGISTER &&
+        d.ops[1].type == ZYDIS_OPERAND_TYPE_REGISTER) {
+        const ZydisRegister first = d.ops[0].reg.value, second = d.ops[1].reg.value;
+        if (ins.opcode == 0xDC) {
+            operands += "TO ";
+            append_upper(operands, ZydisRegisterGetString(first));
+        } else {
+            append_upper(operands, ZydisRegisterGetString(first == ZYDIS_REGISTER_ST0 ? second : first));
+        }
+        return !p.segment;
+    }
     bool segment_used = false;
     // NASM puts the first register of XCHG in the ModRM byte's reg field.
     const bool swapped = ins.opcode_map == ZYDIS_OPCODE_MAP_DEFAULT && (ins.opcode == 0x86 || ins.opcode == 0x87) &&
@@ -433,6 +504,9 @@ bool instruction_text(const decoded& d, std::string_view branch, bool short_dist
                 if (word_immediate_in_byte_range(ins, o)) {
                     operands += size_name(o.size);
                     operands += ' ';
+                } else if (ins.opcode_map == ZYDIS_OPCODE_MAP_DEFAULT && ins.opcode == 0x68 &&
+                           ins.operand_width == 32) {
+                    operands += "DWord ";  // PUSH has no other operand to give the size
                 }
                 if (!names.imm.empty()) {
                     operands += "Offset ";

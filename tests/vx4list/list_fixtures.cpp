@@ -3,10 +3,13 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 
 #include "tests/support/run_program.h"
+#include "tests/support/scratch_dir.h"
 
 using test_support::lines_of;
 
@@ -25,6 +28,21 @@ bool is_label(const std::string& word)
 }
 
 }  // namespace
+
+std::string assemble(const std::string& source, const std::string& preamble_file)
+{
+    test_support::scratch_dir dir;
+    dir.write("in.asm", source);
+    const std::string out = (dir.path() / "out.bin").string();
+    std::string command = "nasm -f bin";
+    if (!preamble_file.empty())
+        command += " -p '" + preamble_file + "'";
+    command += " -o '" + out + "' '" + (dir.path() / "in.asm").string() + "' 2>&1";
+    if (std::system(command.c_str()) != 0)
+        return "";
+    std::ifstream f(out, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
 
 std::vector<statement> statements(const std::string& listing)
 {

@@ -26,6 +26,13 @@ inline const std::string usage =
     "     -O<filename>  Output File: filename.DIS.\n"
     "                   (Output File MUST NOT exist).\n";
 
+// The NASM preamble shipped for the listings.
+inline const std::string preamble = VX_LIST_SOURCE_DIR "/vx4list.mac";
+
+// The bytes NASM makes of `source` (with `preamble_file` first, when
+// given); empty when it fails.
+std::string assemble(const std::string& source, const std::string& preamble_file = "");
+
 inline bool on_path(const std::string& program)
 {
     return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;

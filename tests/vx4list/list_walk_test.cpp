@@ -5,33 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
-#include <regex>
 
 #include "list_fixtures.h"
 #include "tests/support/mz_builder.h"
 #include "tests/support/run_program.h"
-#include "tests/support/scratch_dir.h"
 
 namespace {
 
-const std::string preamble = VX_LIST_SOURCE_DIR "/vx4list.mac";
-
-// The bytes NASM makes of `source`; empty when it fails.
-std::string assemble(const std::string& source, const std::string& preamble_file = "")
-{
-    test_support::scratch_dir dir;
-    dir.write("in.asm", source);
-    const std::string out = (dir.path() / "out.bin").string();
-    std::string command = "nasm -f bin";
-    if (!preamble_file.empty())
-        command += " -p '" + preamble_file + "'";
-    command += " -o '" + out + "' '" + (dir.path() / "in.asm").string() + "' 2>&1";
-    if (std::system(command.c_str()) != 0)
-        return "";
-    std::ifstream f(out, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
+using list_test::assemble;
+using list_test::preamble;
 
 std::string list(const std::string& name, const std::string& bytes, const std::vector<std::string>& options = {})
 {
