@@ -52,6 +52,30 @@ TEST_P(ListSample, ListingAndCrossReference)
     EXPECT_EQ(list_test::report_labels(xref.files["GREET.XRF"]), uses);
 }
 
+// The listing assembles back into the program's bytes, and vx4comp lists
+// no difference between the program and what NASM built.
+TEST_P(ListSample, RoundTripThroughNasmAndTheComparison)
+{
+    if (!list_test::on_path("nasm"))
+        GTEST_SKIP() << "nasm is not on PATH";
+    const sample_case& c = GetParam();
+    const std::string program = read(std::string(VX_SAMPLES_DIR "/") + c.file);
+    const test_support::program_run run = test_support::run_program("vx4list", {c.file}, {{c.file, program}});
+    ASSERT_EQ(run.files.count("GREET.DIS"), 1u);
+    const std::string rebuilt = list_test::assemble(run.files.at("GREET.DIS"), list_test::preamble);
+    ASSERT_FALSE(rebuilt.empty());
+    const bool mz = program.starts_with("MZ");
+    // The load image: after the header's paragraphs, to the file's end.
+    const size_t header = mz ? size_t{16} * (static_cast<uint8_t>(program[8]) | size_t{static_cast<uint8_t>(program[9])} << 8) : 0;
+    EXPECT_EQ(rebuilt, program.substr(header));
+
+    const test_support::program_run compared =
+        test_support::run_program("vx4comp", {c.file, "greet.bin"}, {{c.file, program}, {"greet.bin", rebuilt}});
+    EXPECT_EQ(compared.status, 0);
+    EXPECT_EQ(compared.out, "\nVX486 Disassembler Utilities\nVX4COMP Ver 1.0 - Intelligent File Comparison\n\nFile1: GREET." +
+                                std::string(mz ? "EXE" : "COM") + "\nFile2: GREET.BIN\n\n");
+}
+
 INSTANTIATE_TEST_SUITE_P(Samples, ListSample,
                          ::testing::Values(sample_case{"greet.com", "greet_com.dis"},
                                            sample_case{"greet.exe", "greet_exe.dis"}),
