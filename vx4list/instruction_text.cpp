@@ -2,12 +2,48 @@
 // NASM, given the plain text, would pick other bytes than the program's.
 #include "instruction_text.h"
 
+#include <array>
+
 #include "frame/file_names.h"
 #include "hex_text.h"
 
 namespace vx4list {
 
 namespace {
+
+// The library's names upper-cased, made once for every mnemonic and
+// register: the listing writes one or more for each instruction.
+class upper_names {
+public:
+    upper_names()
+    {
+        for (int m = 0; m <= ZYDIS_MNEMONIC_MAX_VALUE; ++m)
+            mnemonics_[static_cast<size_t>(m)] = upper(ZydisMnemonicGetString(static_cast<ZydisMnemonic>(m)));
+        for (int r = 0; r <= ZYDIS_REGISTER_MAX_VALUE; ++r)
+            registers_[static_cast<size_t>(r)] = upper(ZydisRegisterGetString(static_cast<ZydisRegister>(r)));
+    }
+    const std::string& mnemonic(ZydisMnemonic m) const { return mnemonics_[static_cast<size_t>(m)]; }
+    const std::string& reg(ZydisRegister r) const { return registers_[static_cast<size_t>(r)]; }
+
+private:
+    static std::string upper(const char* name)
+    {
+        std::string text = name ? name : "";
+        for (char& c : text)
+            c = frame::upper_case(c);
+        return text;
+    }
+    std::array<std::string, ZYDIS_MNEMONIC_MAX_VALUE + 1> mnemonics_;
+    std::array<std::string, ZYDIS_REGISTER_MAX_VALUE + 1> registers_;
+};
+
+const upper_names& names_upper()
+{
+    static const upper_names names;
+    return names;
+}
+
+void append_register(std::string& out, ZydisRegister r) { out += names_upper().reg(r); }
 
 void append_upper(std::string& out, std::string_view word)
 {
@@ -251,13 +287,13 @@ bool write_memory32(const ZydisDecodedInstruction& ins, const ZydisDecodedOperan
         out += "dword ";
     bool any = false;
     if (base != ZYDIS_REGISTER_NONE) {
-        append_upper(out, ZydisRegisterGetString(base));
+        append_register(out, base);
         any = true;
     }
     if (index != ZYDIS_REGISTER_NONE) {
         if (any)
             out += '+';
-        append_upper(out, ZydisRegisterGetString(index));
+        append_register(out, index);
         if (o.mem.scale > 1) {
             out += '*';
             out += static_cast<char>('0' + o.mem.scale);
@@ -324,7 +360,7 @@ bool write_memory(const decoded& d, const ZydisDecodedOperand& o, const prefix_s
             continue;
         if (any)
             out += '+';
-        append_upper(out, ZydisRegisterGetString(r));
+        append_register(out, r);
         any = true;
     }
     if (direct) {
@@ -419,8 +455,8 @@ bool instruction_text(const decoded& d, std::string_view branch, bool short_dist
             return false;
     }
     // Names of the library's own that NASM does not know.
-    const std::string_view name = ZydisMnemonicGetString(ins.mnemonic);
-    if (name.find('_') != std::string_view::npos || name == "fstpnce")
+    const std::string& name = names_upper().mnemonic(ins.mnemonic);
+    if (name.find('_') != std::string::npos || name == "FSTPNCE")
         return false;
     const bool string_op = is_string_op(ins);
     const bool xlat = ins.mnemonic == ZYDIS_MNEMONIC_XLAT;
@@ -435,7 +471,10 @@ bool instruction_text(const decoded& d, std::string_view branch, bool short_dist
             mnemonic += p.segment;
             mnemonic += ' ';
         }
-        append_upper(mnemonic, xlat ? "xlatb" : ZydisMnemonicGetString(ins.mnemonic));
+        if (xlat)
+            mnemonic += "XLATB";
+        else
+            mnemonic += names_upper().mnemonic(ins.mnemonic);
         return true;
     }
     const bool far_return = ins.opcode_map == ZYDIS_OPCODE_MAP_DEFAULT && (ins.opcode == 0xCA || ins.opcode == 0xCB);
@@ -444,7 +483,7 @@ bool instruction_text(const decoded& d, std::string_view branch, bool short_dist
     else if (far_return)
         mnemonic += ins.operand_width == 16 ? "RETF" : "RETFD";
     else
-        append_upper(mnemonic, ZydisMnemonicGetString(ins.mnemonic));
+        mnemonic += names_upper().mnemonic(ins.mnemonic);
     // Two x87 registers: NASM writes the one that is not ST0 alone, and
     // TO before it where the result goes there (DCh).
     if (ins.opcode_map == ZYDIS_OPCODE_MAP_DEFAULT && ins.opcode >= 0xD8 && ins.opcode <= 0xDF &&
@@ -453,9 +492,9 @@ bool instruction_text(const decoded& d, std::string_view branch, bool short_dist
         const ZydisRegister first = d.ops[0].reg.value, second = d.ops[1].reg.value;
         if (ins.opcode == 0xDC) {
             operands += "TO ";
-            append_upper(operands, ZydisRegisterGetString(first));
+            append_register(operands, first);
         } else {
-            append_upper(operands, ZydisRegisterGetString(first == ZYDIS_REGISTER_ST0 ? second : first));
+            append_register(operands, first == ZYDIS_REGISTER_ST0 ? second : first);
         }
         return !p.segment;
     }
@@ -470,7 +509,7 @@ bool instruction_text(const decoded& d, std::string_view branch, bool short_dist
             operands += ',';
         switch (o.type) {
         case ZYDIS_OPERAND_TYPE_REGISTER:
-            append_upper(operands, ZydisRegisterGetString(o.reg.value));
+            append_register(operands, o.reg.value);
             break;
         case ZYDIS_OPERAND_TYPE_MEMORY:
             if (!write_memory(d, o, p, names.disp, operands))

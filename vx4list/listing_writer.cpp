@@ -25,23 +25,14 @@ void append_number(std::string& out, uint64_t value)
     append_asm_hex(out, digits);
 }
 
-// The column where the line's text ends, a tab stop every 8.
-size_t column_of(const std::string& out, size_t line_start)
+// Tabs from `column` up to `to`, at least one; the column reached.
+size_t tab_to(std::string& out, size_t column, size_t to)
 {
-    size_t col = 0;
-    for (size_t i = line_start; i < out.size(); ++i)
-        col = out[i] == '\t' ? (col / 8 + 1) * 8 : col + 1;
-    return col;
-}
-
-// Tabs up to `column`, at least one.
-void tab_to(std::string& out, size_t line_start, size_t column)
-{
-    size_t col = column_of(out, line_start);
     do {
         out += '\t';
-        col = (col / 8 + 1) * 8;
-    } while (col < column);
+        column = (column / 8 + 1) * 8;
+    } while (column < to);
+    return column;
 }
 
 }  // namespace
@@ -175,17 +166,21 @@ void listing_writer::put_statement(bool label, uint64_t at, std::string_view mne
 {
     const size_t line_start = out_.size();
     const uint64_t address = origin_ + at;
+    size_t column = 0;
     if (label) {
         out_ += label_name(address);
         out_ += ':';
+        column = out_.size() - line_start;
     }
-    tab_to(out_, line_start, mnemonic_column);
+    column = tab_to(out_, column, mnemonic_column);
     out_ += mnemonic;
+    column += mnemonic.size();
     if (!operands.empty()) {
         out_ += '\t';
+        column = (column / 8 + 1) * 8 + operands.size();
         out_ += operands;
     }
-    tab_to(out_, line_start, comment_column);
+    tab_to(out_, column, comment_column);
     out_ += ';';
     append_hex(out_, address, 5);
     if (count > 0) {
