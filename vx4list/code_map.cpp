@@ -100,8 +100,10 @@ void code_map::note_refs(const ZydisDecodedInstruction& ins, int64_t at, int64_t
             mark_data_ref(base + w.disp);
         }
     }
-    if (r.imm_base != no_base || r.mem_base != no_base)
+    if (r.imm_base != no_base || r.mem_base != no_base) {
         refs_[static_cast<uint64_t>(at)] = r;
+        marks_[static_cast<size_t>(at)] |= flag_refers;
+    }
 }
 
 void code_map::follow(int64_t start, int64_t cs_base)

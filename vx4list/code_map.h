@@ -41,6 +41,7 @@ enum byte_flag : uint8_t {
     flag_entry = 1 << 4,      // the program's entry point
     flag_run = 1 << 5,        // a run of code begins there
     flag_data_ref = 1 << 6,   // an instruction's word may be the address of data there
+    flag_refers = 1 << 7,     // the instruction there has data_refs
 };
 
 // An image offset that is not known.
@@ -70,6 +71,8 @@ public:
     // What the instruction at `offset` may refer to; null when nothing.
     const data_refs* refs_at(uint64_t offset) const
     {
+        if (!(marks_[offset] & flag_refers))
+            return nullptr;
         const auto it = refs_.find(offset);
         return it == refs_.end() ? nullptr : &it->second;
     }
