@@ -12,6 +12,20 @@ bool window_reader::allocate_window()
     return buffer_ != nullptr;
 }
 
+bool window_reader::hold(const uint8_t* bytes, uint32_t size)
+{
+    buffer_.reset(new (std::nothrow) uint8_t[size > 0 ? size : 1]);
+    if (!buffer_)
+        return false;
+    std::copy(bytes, bytes + size, buffer_.get());
+    size_ = size;
+    start_ = 0;
+    length_ = size;
+    win_start_ = 0;
+    win_end_ = size;
+    return true;
+}
+
 void window_reader::set_range(uint64_t start, uint32_t length)
 {
     start_ = start;

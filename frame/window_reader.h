@@ -34,6 +34,10 @@ public:
     // Makes room for the window; false when there is no memory for it.
     bool allocate_window();
 
+    // A window that holds a copy of `size` bytes already read, positions 0
+    // to size - 1, with no file behind it; false when there is no memory.
+    bool hold(const uint8_t* bytes, uint32_t size);
+
     // The part that positions count in: `length` bytes from file offset
     // `start`.  The window starts empty.
     void set_range(uint64_t start, uint32_t length);

@@ -232,13 +232,14 @@ stretch choose_stretch(uint64_t origin, const list_options& options, uint64_t im
 }
 
 // The image, its relocated segment words, and its entry points.
-program_image read_image(frame::tool_context& ctx, const frame::input_file& input, const image_layout& layout)
+program_image read_image(frame::tool_context& ctx, const frame::input_file& input, const image_layout& layout,
+                         const std::string& input_name)
 {
     program_image image;
     image.mz = layout.mz;
     image.bytes.resize(static_cast<size_t>(layout.image_size));
     if (input.read_at(layout.header_size, image.bytes.data(), image.bytes.size()) != image.bytes.size())
-        frame::quit(ctx, frame::no_input, "");
+        frame::quit(ctx, frame::no_input, input_name);
     if (layout.mz) {
         const frame::mz_header& h = layout.header;
         for (uint32_t i = 0; i < h.reloc_count; ++i) {
@@ -352,14 +353,14 @@ void make_listing(frame::tool_context& ctx, const frame::tool_args& args)
 {
     frame::input_file input;
     std::string input_name, output_name;
-    const std::string path = open_input(ctx, args[1], input, input_name);
+    open_input(ctx, args[1], input, input_name);
     const list_options options = read_options(ctx, args, input_name, output_name);
     if (frame::find_existing(output_name))
         frame::quit(ctx, frame::output_exists, output_name);
     const image_layout layout = read_layout(ctx, input, input_name);
     const uint64_t origin = options.origin ? *options.origin : layout.origin;
     const stretch s = choose_stretch(origin, options, layout.image_size);
-    const program_image image = read_image(ctx, input, layout);
+    const program_image image = read_image(ctx, input, layout, input_name);
 
     const decoder dec;
     code_map map(image, dec);
@@ -378,9 +379,10 @@ void make_listing(frame::tool_context& ctx, const frame::tool_args& args)
     frame::data_region region;
     region.code_origin = static_cast<uint32_t>(origin);
     region.image_size = static_cast<uint32_t>(image.bytes.size());
-    if (!region.input.open(path) || !region.input.allocate_window())
-        frame::quit(ctx, frame::no_input, input_name);
-    region.input.set_range(layout.header_size, region.image_size);
+    // The walk reads the image as it was read once: a file that changes
+    // meanwhile changes nothing.
+    if (!region.input.hold(image.bytes.data(), region.image_size))
+        frame::quit(ctx, frame::no_memory);
     frame::data_walk data(region, data_tab_spacing, false, [&](std::string_view lines) {
         append_data_lines(block, lines);
         if (block.size() >= block_size)

@@ -130,9 +130,7 @@ std::string quoted(const std::string& path) { return "'" + path + "'"; }
 TEST(Walkthrough, EveryCommandPrintsWhatTheReadmeShows)
 {
     if (std::system("command -v nasm >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "nasm is not on PATH: the walkthrough assembles a listing with NASM (Debian package nasm)";
-    if (std::system("command -v ndisasm >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "ndisasm is not on PATH: the walkthrough lists a program with it (Debian package nasm)";
+        GTEST_SKIP() << "nasm is not on PATH: the walkthrough assembles listings with NASM (Debian package nasm)";
 
     const std::vector<step> steps = steps_of(walkthrough_lines(read_file(fs::path(VX_SOURCE_DIR) / "README.md")));
     ASSERT_GE(steps.size(), 8u) << "the README has no walkthrough with commands";
