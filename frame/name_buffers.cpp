@@ -6,6 +6,8 @@
 
 namespace frame {
 
+static_assert(name_capacity == 4095, "the name-too-long message states the limit in characters");
+
 void set_name(tool_context& ctx, std::string& buffer, const std::string& text)
 {
     if (text.size() > name_capacity)

@@ -1,5 +1,5 @@
-// Names kept in 80-character buffers: storing one, refusing one too long,
-// and the report file's name by the -O rule.
+// Name buffers: storing a name, refusing one longer than the system's path
+// limit (name_capacity), and the report file's name by the -O rule.
 #pragma once
 
 #include <string>

@@ -17,7 +17,8 @@ constexpr quit_text to_stderr(const char* format) { return {format, false}; }
 constexpr quit_text to_stdout(const char* format) { return {format, true}; }
 
 // The messages every tool writes alike, to standard error; a code without
-// a message is one the tool never raises.
+// a message is one the tool never raises.  Code 9 states the limit of
+// name_capacity (name_buffers.cpp holds the two together).
 inline constexpr quit_messages base_messages{{
     {nullptr, false},
     to_stderr("Can't open input file: %s\n"),
@@ -28,7 +29,7 @@ inline constexpr quit_messages base_messages{{
     to_stderr("Output file already exists: %s\n"),
     {nullptr, false},
     to_stderr("Writing to: %s\n"),
-    to_stderr("Name too long (79 characters at most): %s\n"),
+    to_stderr("Name too long (4095 characters at most): %s\n"),
 }};
 
 // One message of a tool in place of the base table's.

@@ -3,6 +3,7 @@
 // paged writer's pages.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -16,8 +17,9 @@
 
 namespace frame {
 
-// Names live in 80-character buffers: 79 characters and the terminator.
-inline constexpr size_t name_capacity = 79;
+// The longest name a program takes or builds: the system's path limit
+// less its terminating zero, so that every name the system can open fits.
+inline constexpr size_t name_capacity = PATH_MAX - 1;
 
 enum class report_target { console, file, printer };
 

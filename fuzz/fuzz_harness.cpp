@@ -1,17 +1,17 @@
 // The scratch directory, the stand-ins, the input's split and one run.
 #include "fuzz_harness.h"
 
+#include "tests/support/file_bytes.h"
+#include "tests/support/scratch_dir.h"
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <istream>
 #include <ostream>
 #include <sstream>
 #include <streambuf>
-#include <unistd.h>
-
 
 namespace fuzz {
 namespace {
@@ -26,24 +26,14 @@ constexpr std::string_view separator = "\n%%\n";
     std::abort();
 }
 
-void write_file(const fs::path& path, std::string_view bytes)
-{
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!file.flush())
-        fail("cannot write " + path.string());
-}
+using test_support::write_file;
 
 // The private directory of this process: bin/ holds the stand-ins and is
 // the whole of PATH, work/ is where each run happens.  Removed at exit.
 class scratch {
 public:
-    scratch()
+    scratch() : root_(false, "vx4fuzz")
     {
-        std::string templ = (fs::temp_directory_path() / "vx4fuzz.XXXXXX").string();
-        if (!mkdtemp(templ.data()))
-            fail("mkdtemp failed");
-        root_ = templ;
         fs::create_directory(bin());
         fs::create_directory(work());
         const std::string rc = "'" + (bin() / "child.rc").string() + "'";
@@ -56,16 +46,8 @@ public:
         // As main_entry does: a spooler that went away is a failed write.
         std::signal(SIGPIPE, SIG_IGN);
     }
-    ~scratch()
-    {
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
-    }
-    scratch(const scratch&) = delete;
-    scratch& operator=(const scratch&) = delete;
-
-    fs::path bin() const { return root_ / "bin"; }
-    fs::path work() const { return root_ / "work"; }
+    fs::path bin() const { return root_.path() / "bin"; }
+    fs::path work() const { return root_.path() / "work"; }
 
     // Empties the work directory, whatever the last run left in it.
     void clear_work() const
@@ -86,7 +68,7 @@ private:
         fs::permissions(bin() / name, fs::perms::owner_all);
     }
 
-    fs::path root_;
+    test_support::scratch_dir root_;
 };
 
 const scratch& the_scratch()
@@ -150,22 +132,6 @@ private:
     size_t pos_ = 0;
     unsigned calls_ = 0;
     unsigned given_ = 0;
-};
-
-// The directory a run was called in, restored whatever way the run ends.
-class work_directory {
-public:
-    work_directory() : old_(fs::current_path()) { fs::current_path(the_scratch().work()); }
-    ~work_directory()
-    {
-        std::error_code ignored;
-        fs::current_path(old_, ignored);
-    }
-    work_directory(const work_directory&) = delete;
-    work_directory& operator=(const work_directory&) = delete;
-
-private:
-    fs::path old_;
 };
 
 }  // namespace
@@ -267,7 +233,7 @@ int run_in_scratch(frame::tool_entry entry, const run_setup& setup)
 
     int status = 0;
     {
-        work_directory here;
+        const test_support::in_directory here(the_scratch().work());
         std::istringstream in(setup.input);
         sink_buffer out_buffer(setup.console_fails), err_buffer(false);
         std::ostream out(&out_buffer), err(&err_buffer);

@@ -6,6 +6,7 @@ what libFuzzer grew from these and then merged (-merge=1).
 
     fuzz/seed_corpus.py OUT
 """
+import collections
 import hashlib
 import os
 import struct
@@ -37,7 +38,8 @@ def seeds():
     small = [mz(), mz(relocs=[(0, 1), (1, 2)]), mz(paras=1, image=b""), mz(count=0x7FFF),
              mz(table=0xFFF0, relocs=[(0, 0)]), b"MZ", b"MZ\x10\x00\x01\x00", b"\xcd\x20", b""]
     hdr_exe_size = struct.unpack_from("<H", exe, 8)[0] * 16
-    out = {p: [] for p in ("vx4hdr", "vx4list", "vx4data", "vx4comp", "vx4xref", "vx4calc")}
+    # Each program's seeds, under its name.
+    out = collections.defaultdict(list)
 
     for i, (words, data) in enumerate([([], exe), (["-X"], exe), (["-O"], exe), (["-Oout"], com),
                                        (["-P"], exe), (["-X", "-Osub/rep"], exe)] +

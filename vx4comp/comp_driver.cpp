@@ -141,10 +141,14 @@ uint32_t compared_length(const cmp_file& f, uint32_t hdr_size)
 
 void compare(frame::tool_context& ctx, const frame::tool_args& args)
 {
-    std::string name1 = args[1];
+    // Both names are refused here when longer than a name may be, before
+    // any option is read.
+    std::string name1, name2;
+    frame::set_name(ctx, name1, args[1]);
     frame::upper_case(name1);
     const bool has_name2 = args.size() > 2;
-    std::string name2 = has_name2 ? args[2] : "";
+    if (has_name2)
+        frame::set_name(ctx, name2, args[2]);
     frame::upper_case(name2);
 
     comp_settings s = read_options(ctx, args, name1);

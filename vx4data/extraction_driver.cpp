@@ -23,8 +23,9 @@ namespace vx4data {
 
 namespace {
 
-// Option words and command-file lines live in a 100-byte buffer.
-constexpr size_t option_capacity = 99;
+// Option words and command-file lines hold the longest name after the two
+// characters of -O, -A or -I.
+constexpr size_t option_capacity = frame::name_capacity + 2;
 
 }  // namespace
 
@@ -217,11 +218,13 @@ bool read_line(frame::text_reader& file, std::string& line, bool& too_long)
 
 void read_command_file(frame::tool_context& ctx, frame::option_table& options, extraction& job)
 {
+    // The command file is always looked for in the current directory: the
+    // default one by the input's last part, so that an input name as long
+    // as a path may be still has its command file.
     const bool named = !job.argname.empty();
-    const std::string built = frame::with_extension(named ? job.argname : job.input_name, ".ARG",
-                                                    frame::dot_rule::not_after_dot);
+    const std::string built = frame::with_extension(named ? job.argname : frame::without_directory(job.input_name),
+                                                    ".ARG", frame::dot_rule::not_after_dot);
     frame::set_name(ctx, job.argname, built);
-    // The command file is always looked for in the current directory.
     frame::text_reader file;
     if (!frame::open_input_file(frame::without_directory(job.argname), file)) {
         if (!named)

@@ -23,6 +23,7 @@
 #include "hex_text.h"
 #include "list_messages.h"
 #include "listing_writer.h"
+#include "statement_line.h"
 
 namespace vx4list {
 
@@ -285,25 +286,32 @@ void put_block(frame::tool_context& ctx, std::string& block)
     block.clear();
 }
 
-// Comment lines that the cross-referencer passes over (";-"), and the
-// origin for the assembler.
+// Comment lines that the cross-referencer passes over (";-"): a rule, the
+// file's name with the stretch (a name too long for one line goes on over
+// further ";- " lines, none longer than the cross-referencer reads at
+// once), what the rest of the file is when only the DOS stub is listed, a
+// rule; then the origin for the assembler.
 void write_heading(frame::tool_context& ctx, const std::string& input_name, const image_layout& layout,
                    uint64_t origin, const stretch& s)
 {
     const std::string rule = ";" + std::string(71, '-') + "\n";
-    std::string text = rule + ";- ";
+    std::string about;
     for (char c : input_name)
-        text += c >= 0x20 && c < 0x7F ? c : '?';
+        about += c >= 0x20 && c < 0x7F ? c : '?';
     if (s.from == s.to) {
-        text += ": nothing to list";
+        about += ": nothing to list";
     } else {
-        text += ": disassembly of ";
-        append_hex(text, origin + s.from, 5);
-        text += "h to ";
-        append_hex(text, origin + s.to - 1, 5);
-        text += 'h';
+        about += ": disassembly of ";
+        append_hex(about, origin + s.from, 5);
+        about += "h to ";
+        append_hex(about, origin + s.to - 1, 5);
+        about += 'h';
     }
-    text += '\n';
+    const std::string lead = ";- ";
+    const size_t per_line = max_line_length - lead.size();
+    std::string text = rule;
+    for (size_t at = 0; at < about.size(); at += per_line)
+        text += lead + about.substr(at, per_line) + "\n";
     if (layout.rest_kind) {
         text += ";- Only the DOS stub is listed: the rest of the file is a ";
         text += layout.rest_kind;

@@ -1,33 +1,33 @@
 // Starts a program and reports its peak resident size: run as
 //     vx_peak_launcher RESULT-FILE PROGRAM ARGS...
-// it forks, runs PROGRAM in the child, waits, and writes "STATUS PEAK-KB"
-// to RESULT-FILE (STATUS is the exit status, -1 when the program did not
+// it runs PROGRAM as its child, waits, and writes "STATUS PEAK-KB" to
+// RESULT-FILE (STATUS is the exit status, -1 when the program did not
 // exit).  A child's peak counts the pages its parent held when it forked,
 // so a benchmark, which holds its inputs, measures through this small
-// process instead of forking itself.
-#include <cstdio>
+// process instead of starting the program itself.
+#include <stdexcept>
+#include <string>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
+
+#include "tests/support/child_process.h"
+#include "tests/support/file_bytes.h"
 
 int main(int argc, char** argv)
 {
     if (argc < 3)
         return 2;
-    const pid_t pid = fork();
-    if (pid < 0)
+    try {
+        test_support::child_options child;
+        child.argv.assign(argv + 2, argv + argc);
+        struct rusage usage {};
+        const int status = test_support::wait_child(test_support::start_child(child), &usage);
+        if (status < 0)
+            return 2;
+        // exit_status gives 128 + the signal for a program a signal ended.
+        const bool exited = status < 128;
+        test_support::write_file(argv[1], std::to_string(exited ? status : -1) + " " + std::to_string(usage.ru_maxrss) + "\n");
+    } catch (const std::runtime_error&) {
         return 2;
-    if (pid == 0) {
-        execvp(argv[2], argv + 2);
-        _exit(127);
     }
-    int status = 0;
-    struct rusage usage {};
-    if (wait4(pid, &status, 0, &usage) != pid)
-        return 2;
-    std::FILE* result = std::fopen(argv[1], "w");
-    if (!result)
-        return 2;
-    std::fprintf(result, "%d %ld\n", WIFEXITED(status) ? WEXITSTATUS(status) : -1, usage.ru_maxrss);
-    return std::fclose(result) == 0 ? 0 : 2;
+    return 0;
 }

@@ -29,30 +29,20 @@
 #include "bench/support/paired_runs.h"
 #include "bench/support/process_run.h"
 #include "bench/support/scale_files.h"
+#include "tests/support/scratch_dir.h"
 #include "comp_driver.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
+// The inputs' directory, removed at the end.
 class temp_dir {
 public:
-    temp_dir()
-    {
-        std::string templ = (fs::temp_directory_path() / "vx4comp_bench.XXXXXX").string();
-        if (!mkdtemp(templ.data()))
-            throw std::runtime_error("mkdtemp failed");
-        path_ = templ;
-    }
-    ~temp_dir()
-    {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
+    std::string file(const std::string& name) const { return (dir_.path() / name).string(); }
 
 private:
-    fs::path path_;
+    test_support::scratch_dir dir_{false, "vx4comp_bench"};
 };
 
 // Program-like bytes: a fixed pseudo-random stream.
@@ -70,11 +60,7 @@ std::string program_bytes(size_t size, uint64_t seed)
     return s;
 }
 
-void write_file(const std::string& path, const std::string& bytes)
-{
-    std::ofstream f(path, std::ios::binary);
-    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using test_support::write_file;
 
 double seconds_since(std::chrono::steady_clock::time_point start)
 {

@@ -18,7 +18,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
+#include <stdexcept>
 #include <random>
 #include <string>
 #include <unistd.h>
@@ -26,6 +26,8 @@
 
 #include "bench/support/paired_runs.h"
 #include "bench/support/process_run.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/scratch_dir.h"
 #include "tests/support/program_bytes.h"
 
 namespace {
@@ -67,31 +69,23 @@ std::string random_bytes(size_t size)
 
 class bench_dir {
 public:
-    bench_dir() : path_(fs::temp_directory_path() / ("vx4data_bench." + std::to_string(getpid())))
-    {
-        fs::create_directories(path_);
-    }
-    ~bench_dir() { fs::remove_all(path_); }
-    bench_dir(const bench_dir&) = delete;
-    bench_dir& operator=(const bench_dir&) = delete;
-
-    void write(const std::string& name, const std::string& bytes) const
-    {
-        std::ofstream(path_ / name, std::ios::binary) << bytes;
-    }
+    void write(const std::string& name, const std::string& bytes) const { scratch_.write(name, bytes); }
     // `mib` MiB of random bytes, written a MiB at a time.
     void write_random(const std::string& name, size_t mib) const
     {
         std::mt19937 rng(17);
-        std::ofstream file(path_ / name, std::ios::binary);
+        test_support::file_writer file(path_ / name);
         for (size_t i = 0; i < mib; ++i)
-            file << random_bytes(size_t{1} << 20, rng);
+            file.write(random_bytes(size_t{1} << 20, rng));
+        if (!file.close())
+            throw std::runtime_error("cannot write " + (path_ / name).string());
     }
     void remove(const std::string& name) const { fs::remove(path_ / name); }
     const fs::path& path() const { return path_; }
 
 private:
-    fs::path path_;
+    test_support::scratch_dir scratch_{false, "vx4data_bench"};
+    const fs::path& path_ = scratch_.path();
 };
 
 const std::string vx4data = std::string(VX_BIN_DIR) + "/vx4data";

@@ -27,6 +27,7 @@
 #include "bench/support/paired_runs.h"
 #include "bench/support/process_run.h"
 #include "bench/support/scale_files.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -58,17 +59,12 @@ std::string relocation_table(uint32_t items)
     return file;
 }
 
-void write_file(const fs::path& path, const std::string& bytes)
-{
-    std::ofstream f(path, std::ios::binary);
-    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using test_support::write_file;
 
 void BM_LargestRelocationListingAgainstSort(benchmark::State& state)
 {
-    const fs::path dir = fs::temp_directory_path() / "vx4hdr_bench";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const test_support::scratch_dir scratch(false, "vx4hdr_bench");
+    const fs::path dir = scratch.path();
     write_file(dir / "BIG.EXE", relocation_table(0xFFFF));
     bench_support::process_options in_dir;
     in_dir.dir = dir;
@@ -103,7 +99,6 @@ void BM_LargestRelocationListingAgainstSort(benchmark::State& state)
         bench_support::set_counters(state, pairs.summary(), "hdr", "sort", "ratio_to_sort");
     state.counters["hdr_peak_kb"] = static_cast<double>(first.peak_kb);
     state.counters["report_bytes"] = static_cast<double>(fs::file_size(dir / "BIG.HDR"));
-    fs::remove_all(dir);
 }
 
 BENCHMARK(BM_LargestRelocationListingAgainstSort)
@@ -145,9 +140,8 @@ hdr_runs time_hdr(const fs::path& dir, const std::vector<std::string>& options =
 
 void BM_ScaleRelocationsAndFileSize(benchmark::State& state)
 {
-    const fs::path dir = fs::temp_directory_path() / "vx4hdr_scale_bench";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const test_support::scratch_dir scratch(false, "vx4hdr_scale_bench");
+    const fs::path dir = scratch.path();
     for (auto _ : state) {
         double total = 0;
         for (const uint32_t items : {1023u, 8191u, 65535u}) {
@@ -179,7 +173,6 @@ void BM_ScaleRelocationsAndFileSize(benchmark::State& state)
         }
         state.SetIterationTime(total);
     }
-    fs::remove_all(dir);
 }
 
 BENCHMARK(BM_ScaleRelocationsAndFileSize)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -30,6 +30,7 @@
 #include "bench/support/paired_runs.h"
 #include "bench/support/process_run.h"
 #include "bench/support/scale_files.h"
+#include "tests/support/scratch_dir.h"
 #include "tests/support/program_bytes.h"
 
 namespace {
@@ -148,18 +149,13 @@ size_t count_labels(const fs::path& listing)
 void BM_ListingAgainstNdisasm(benchmark::State& state)
 {
     const bool straight = state.range(0) != 0;
-    const fs::path dir = fs::temp_directory_path() / "vx4list_bench";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    const fs::path old = fs::current_path();
-    fs::current_path(dir);
+    // The current directory while the benchmark runs.
+    const test_support::scratch_dir dir(true, "vx4list_bench");
     {
         const std::string file = walked_program(image_size >> 16, 7);
-        std::ofstream("BIG.EXE", std::ios::binary).write(file.data(), static_cast<std::streamsize>(file.size()));
+        dir.write("BIG.EXE", file);
         // ndisasm reads the same program bytes: the image without the header.
-        const size_t header = file.size() - image_size;
-        std::ofstream("IMAGE.BIN", std::ios::binary)
-            .write(file.data() + header, static_cast<std::streamsize>(image_size));
+        dir.write("IMAGE.BIN", file.substr(file.size() - image_size));
     }
 
     const std::vector<std::string> ndisasm_argv{"ndisasm", "-b", "16", "IMAGE.BIN"};
@@ -189,8 +185,6 @@ void BM_ListingAgainstNdisasm(benchmark::State& state)
         if (measured.ok())
             state.counters["list_peak_kb"] = static_cast<double>(measured.peak_kb);
     }
-    fs::current_path(old);
-    fs::remove_all(dir);
 }
 
 BENCHMARK(BM_ListingAgainstNdisasm)
@@ -224,9 +218,8 @@ std::string straight_code(size_t size, uint32_t seed)
 
 void BM_ScaleStraightCode(benchmark::State& state)
 {
-    const fs::path dir = fs::temp_directory_path() / "vx4list_scale_bench";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const test_support::scratch_dir scratch(false, "vx4list_scale_bench");
+    const fs::path& dir = scratch.path();
     bench_support::process_options in_dir;
     in_dir.dir = dir;
     bench_support::process_options watched = in_dir;
@@ -260,7 +253,6 @@ void BM_ScaleStraightCode(benchmark::State& state)
         }
         state.SetIterationTime(total);
     }
-    fs::remove_all(dir);
 }
 
 BENCHMARK(BM_ScaleStraightCode)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -21,12 +21,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "bench/support/paired_runs.h"
 #include "bench/support/process_run.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -40,7 +42,7 @@ constexpr int lines_per_label = 5;
 // all at the address after the jump.
 void write_listing(const fs::path& path, int padding)
 {
-    std::ofstream f(path, std::ios::binary);
+    test_support::file_writer f(path);
     std::string block;
     char line[128];
     unsigned address = 0;
@@ -61,19 +63,17 @@ void write_listing(const fs::path& path, int padding)
         for (int p = 0; p < padding; ++p)
             put(length);
         address += 2;
-        f.write(block.data(), static_cast<std::streamsize>(block.size()));
+        f.write(block);
     }
+    if (!f.close())
+        throw std::runtime_error("cannot write " + path.string());
 }
 
 // A directory of its own under the temporary directory, removed with
 // everything in it at the end.
 struct bench_dir {
-    explicit bench_dir(const char* name) : path(fs::temp_directory_path() / name)
-    {
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~bench_dir() { fs::remove_all(path); }
+    explicit bench_dir(const char* name) : scratch(false, name), path(scratch.path()) {}
+    test_support::scratch_dir scratch;
     fs::path path;
 };
 

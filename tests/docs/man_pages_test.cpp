@@ -8,64 +8,36 @@
 #include <cstdlib>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
+#include "tests/support/child_process.h"
+#include "tests/support/openings.h"
 #include "tests/support/run_program.h"
 
 using test_support::lines_of;
 
 namespace {
 
-struct page_row {
-    const char* program;
-    const char* page;  // relative to the source directory
-};
-
-void PrintTo(const page_row& r, std::ostream* os) { *os << r.program; }
-
-// One row a program.
-const page_row pages[] = {
-    {"vx4data", "vx4data/vx4data.1"},
-    {"vx4comp", "vx4comp/vx4comp.1"},
-    {"vx4xref", "vx4xref/vx4xref.1"},
-    {"vx4hdr", "vx4hdr/vx4hdr.1"},
-    {"vx4calc", "vx4calc/vx4calc.1"},
-    {"vx4list", "vx4list/vx4list.1"},
-};
+// Each program's page is <program>/<program>.1 in the source tree.
+std::string page_of(const std::string& program) { return program + "/" + program + ".1"; }
 
 const std::vector<std::string> layout = {"NAME",      "SYNOPSIS",    "DESCRIPTION", "OPTIONS", "FILES",
                                          "EXIT STATUS", "DIAGNOSTICS", "EXAMPLES",    "NOTES",   "SEE ALSO"};
 
-bool on_path(const std::string& command)
-{
-    const char* path = std::getenv("PATH");
-    std::istringstream dirs(path ? path : "");
-    for (std::string dir; std::getline(dirs, dir, ':');)
-        if (!dir.empty() && access((dir + "/" + command).c_str(), X_OK) == 0)
-            return true;
-    return false;
-}
-
 struct command_result {
-    std::string output;  // standard output and standard error together
+    std::string output;  // standard error, then standard output
     int status = -1;
 };
 
-command_result run_groff(const std::string& options, const std::string& page)
+command_result run_groff(const std::vector<std::string>& options, const std::string& page)
 {
-    command_result result;
-    const std::string command = "groff -man " + options + " '" + page + "' 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return result;
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        result.output.append(buffer, n);
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    test_support::child_options groff;
+    groff.argv = {"groff", "-man"};
+    groff.argv.insert(groff.argv.end(), options.begin(), options.end());
+    groff.argv.push_back(page);
+    const test_support::child_run run = test_support::run_child(groff);
+    return {run.err + run.out, run.status};
 }
 
 // The option words of a usage text: the word that begins each of its
@@ -103,27 +75,27 @@ bool names_option(const std::string& text, const std::string& word)
     return false;
 }
 
-class ManPage : public ::testing::TestWithParam<page_row> {
+class ManPage : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override
     {
-        if (!on_path("groff"))
+        if (!test_support::find_on_path("groff"))
             GTEST_SKIP() << "groff is not installed (Debian: groff-base): the manual pages are not checked";
-        page_ = std::string(VX_SOURCE_DIR) + "/" + GetParam().page;
+        page_ = std::string(VX_SOURCE_DIR) + "/" + page_of(GetParam());
     }
     std::string page_;
 };
 
 TEST_P(ManPage, RendersWithoutAWarning)
 {
-    const command_result run = run_groff("-ww -z", page_);
+    const command_result run = run_groff({"-ww", "-z"}, page_);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.output, "");
 }
 
 TEST_P(ManPage, HasTheSectionsInOrderAndNamesItsProgram)
 {
-    const command_result run = run_groff("-Tascii -P-cbu", page_);
+    const command_result run = run_groff({"-Tascii", "-P-cbu"}, page_);
     ASSERT_EQ(run.status, 0) << run.output;
     // Section headings are the lines that start in the first column and
     // hold capitals only; the page's header and footer lines hold more.
@@ -144,27 +116,27 @@ TEST_P(ManPage, HasTheSectionsInOrderAndNamesItsProgram)
         std::istringstream words(lines[i + 1]);
         std::string name, dash;
         words >> name >> dash;
-        named = name == GetParam().program && dash == "-";
+        named = name == GetParam() && dash == "-";
     }
-    EXPECT_TRUE(named) << "the NAME section names " << GetParam().program;
+    EXPECT_TRUE(named) << "the NAME section names " << GetParam();
 }
 
 TEST_P(ManPage, NamesEveryOptionOfTheUsageText)
 {
     // Wide lines and no hyphenation, so that no option word is split.
-    const command_result run = run_groff("-Tascii -P-cbu -rLL=300n -rHY=0", page_);
+    const command_result run = run_groff({"-Tascii", "-P-cbu", "-rLL=300n", "-rHY=0"}, page_);
     ASSERT_EQ(run.status, 0) << run.output;
-    const test_support::program_run help = test_support::run_program(GetParam().program, {"--help"});
+    const test_support::program_run help = test_support::run_program(GetParam(), {"--help"});
     ASSERT_EQ(help.status, 0);
     std::vector<std::string> options = usage_options(help.out);
     options.push_back("--help");
     options.push_back("--version");
     for (const std::string& option : options)
-        EXPECT_TRUE(names_option(run.output, option)) << option << " is not in " << GetParam().page;
+        EXPECT_TRUE(names_option(run.output, option)) << option << " is not in " << page_of(GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, ManPage, ::testing::ValuesIn(pages),
-                         [](const ::testing::TestParamInfo<page_row>& row) { return std::string(row.param.program); });
+INSTANTIATE_TEST_SUITE_P(Pages, ManPage, ::testing::ValuesIn(test_support::built_programs()),
+                         [](const ::testing::TestParamInfo<std::string>& row) { return row.param; });
 
 // The option words are found as the page test expects them.
 TEST(ManPageTools, OptionWordsOfAUsageText)

@@ -11,6 +11,7 @@
 #include "frame/run_tool.h"
 #include "frame/tool_context.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/file_bytes.h"
 
 namespace {
 
@@ -20,8 +21,7 @@ const frame::tool_variant variant{.writer = frame::line_writer::plain,
 
 std::string contents(const std::string& path)
 {
-    std::ifstream f(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    return test_support::read_file(path);
 }
 
 // Opens OUT/LIST.DAT with `open`, writes one line, and gives the exit status.

@@ -108,7 +108,7 @@ TEST(Quit, MessagesOfEveryTool)
         {"vx4hdr", 4, "", "\n\nERROR: Invalid command line argument: 7\n", 1},
         {"vx4hdr", 6, "", "\n\nERROR: Output file already exists: OUT.TXT\n", 1},
         {"vx4hdr", 7, "", "\n\nERROR: File: IN.EXE - not .EXE\n", 1},
-        {"vx4hdr", 9, "", "\n\nERROR: Name too long (79 characters at most): LONG\n", 1},
+        {"vx4hdr", 9, "", "\n\nERROR: Name too long (4095 characters at most): LONG\n", 1},
     };
     for (const quit_case& c : cases) {
         quit_result r = quit_with(c.tool, c.code, true);

@@ -1,24 +1,22 @@
 // Starts, feeds and stops a private print scheduler in a temporary directory.
 #include "private_spooler.h"
 
+#include "tests/support/child_process.h"
+#include "tests/support/file_bytes.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <pwd.h>
 #include <sstream>
-#include <string_view>
-#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace printing_test {
 namespace fs = std::filesystem;
@@ -41,89 +39,40 @@ if [ $# -ge 6 ]; then cat -- "$6"; else cat; fi > "$jobs/.job-$1" && mv -- "$job
 // hold the scheduler and its administration tool.
 std::string find_tool(const std::string& name, bool system_dirs)
 {
-    std::vector<std::string> dirs;
-    if (const char* path = std::getenv("PATH")) {
-        std::stringstream parts(path);
-        for (std::string dir; std::getline(parts, dir, ':');)
-            if (!dir.empty())
-                dirs.push_back(dir);
-    }
+    if (std::optional<std::string> found = test_support::find_on_path(name))
+        return *found;
     if (system_dirs)
-        dirs.insert(dirs.end(), {"/usr/sbin", "/sbin", "/usr/local/sbin"});
-    for (const std::string& dir : dirs) {
-        std::string file = dir + "/" + name;
-        if (access(file.c_str(), X_OK) == 0)
-            return file;
-    }
+        for (const std::string dir : {"/usr/sbin", "/sbin", "/usr/local/sbin"})
+            if (access((dir + "/" + name).c_str(), X_OK) == 0)
+                return dir + "/" + name;
     return "";
 }
 
 void write_file(const fs::path& path, const std::string& text, fs::perms mode)
 {
-    std::ofstream(path, std::ios::binary) << text;
+    test_support::write_file(path, text);
     fs::permissions(path, mode);
-}
-
-std::string read_file(const fs::path& path)
-{
-    std::ifstream f(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
 }
 
 // Starts argv[0] with its output appended to `log`. The child gets SIGTERM
 // when this process dies, so no scheduler outlives a crashed test.
 pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& env, const std::string& log)
 {
-    // The entries of `env` replace those of the same name.
-    std::vector<std::string> env_text = env;
-    for (char** e = environ; *e; ++e) {
-        std::string_view entry(*e);
-        std::string_view key = entry.substr(0, entry.find('=') + 1);
-        if (std::none_of(env.begin(), env.end(), [&](const std::string& add) { return add.starts_with(key); }))
-            env_text.emplace_back(entry);
+    const int in = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    pid_t pid = -1;
+    if (in >= 0 && out >= 0) {
+        test_support::child_options child;
+        child.argv = args;
+        child.env = env;
+        child.std_fds = {in, out, out};
+        child.ends_with_parent = true;
+        pid = test_support::start_child(child);
     }
-    std::vector<std::string> argv_text = args;
-    std::vector<char*> argv, envp;
-    for (auto& a : argv_text)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    for (auto& e : env_text)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-
-    pid_t parent = getpid();
-    pid_t pid = fork();
-    if (pid != 0)
-        return pid;
-    prctl(PR_SET_PDEATHSIG, SIGTERM);
-    if (getppid() != parent)
-        _exit(127);
-    int in = open("/dev/null", O_RDONLY);
-    int out = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    if (in < 0 || out < 0)
-        _exit(127);
-    dup2(in, 0);
-    dup2(out, 1);
-    dup2(out, 2);
-    signal(SIGPIPE, SIG_DFL);
-    execve(argv[0], argv.data(), envp.data());
-    _exit(127);
-}
-
-// Waits for `pid` until `deadline`; its exit status, or nothing if it still runs.
-std::optional<int> wait_until(pid_t pid, std::chrono::steady_clock::time_point deadline)
-{
-    for (;;) {
-        int status = 0;
-        pid_t done = waitpid(pid, &status, WNOHANG);
-        if (done == pid)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        if (done < 0 && errno != EINTR)
-            return -1;
-        if (std::chrono::steady_clock::now() >= deadline)
-            return std::nullopt;
-        std::this_thread::sleep_for(20ms);
-    }
+    for (int fd : {in, out})
+        if (fd >= 0)
+            close(fd);
+    return pid;
 }
 
 bool accepts_connections(const std::string& socket_path)
@@ -151,17 +100,8 @@ private_spooler::private_spooler()
 
 private_spooler::~private_spooler()
 {
-    if (pid_ > 0) {
-        kill(pid_, SIGTERM);
-        if (!wait_until(pid_, std::chrono::steady_clock::now() + 5s)) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    if (!dir_.empty()) {
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-    }
+    if (pid_ > 0)
+        test_support::stop_child(pid_, SIGTERM, 5s);
 }
 
 bool private_spooler::fail(const std::string& what)
@@ -199,10 +139,8 @@ bool private_spooler::start()
     if (as_root && !getpwnam("lp"))
         return fail("cannot run a private print scheduler as root without a user lp");
 
-    char templ[] = "/tmp/vx4spool.XXXXXX";
-    if (!mkdtemp(templ))
-        return fail("mkdtemp failed");
-    dir_ = templ;
+    scratch_ = std::make_unique<test_support::scratch_dir>(false, "vx4spool");
+    dir_ = scratch_->path().string();
     const fs::path dir = dir_;
     fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                              fs::perms::others_read | fs::perms::others_exec);
@@ -238,7 +176,7 @@ bool private_spooler::start()
         return fail("fork failed");
     auto deadline = std::chrono::steady_clock::now() + 10s;
     while (!accepts_connections(socket_path)) {
-        if (auto status = wait_until(pid_, std::chrono::steady_clock::now())) {
+        if (auto status = test_support::wait_child_until(pid_, std::chrono::steady_clock::now())) {
             pid_ = -1;
             return fail("the print scheduler ended at start with status " + std::to_string(*status));
         }
@@ -259,10 +197,9 @@ int private_spooler::run_client(const std::vector<std::string>& argv, std::chron
     pid_t pid = spawn(argv, client_env(), dir_ + "/log/clients.out");
     if (pid < 0)
         return -1;
-    if (auto status = wait_until(pid, std::chrono::steady_clock::now() + timeout))
+    if (auto status = test_support::wait_child_until(pid, std::chrono::steady_clock::now() + timeout))
         return *status;
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
+    test_support::stop_child(pid, SIGKILL, 0ms);
     return -1;
 }
 
@@ -279,7 +216,7 @@ std::optional<std::string> private_spooler::next_job(std::chrono::milliseconds t
         for (const auto& entry : fs::directory_iterator(fs::path(dir_) / "jobs")) {
             std::string name = entry.path().filename().string();
             if (name.rfind("job-", 0) == 0 && taken_.insert(name).second)
-                return read_file(entry.path());
+                return test_support::read_file(entry.path());
         }
         if (std::chrono::steady_clock::now() >= deadline)
             return std::nullopt;
@@ -291,7 +228,7 @@ std::string private_spooler::log_tail() const
 {
     std::string text;
     for (const char* name : {"log/cupsd.out", "log/error_log", "log/clients.out"}) {
-        std::string log = read_file(fs::path(dir_) / name);
+        std::string log = test_support::read_file(fs::path(dir_) / name);
         if (log.size() > 3000)
             log.erase(0, log.size() - 3000);
         if (!log.empty())

@@ -4,11 +4,14 @@
 #pragma once
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <sys/types.h>
 #include <vector>
+
+#include "tests/support/scratch_dir.h"
 
 namespace printing_test {
 
@@ -40,6 +43,7 @@ private:
     bool fail(const std::string& what);
     int run_client(const std::vector<std::string>& argv, std::chrono::milliseconds timeout);
 
+    std::unique_ptr<test_support::scratch_dir> scratch_;  // removed after the scheduler stops
     std::string dir_;
     std::string problem_;
     std::string cupsd_, lpadmin_;

@@ -10,6 +10,7 @@
 #include "private_spooler.h"
 #include "tests/support/named_case.h"
 #include "tests/support/run_program.h"
+#include "tests/support/file_bytes.h"
 
 using namespace std::chrono_literals;
 using test_support::file_map;
@@ -21,8 +22,7 @@ namespace {
 
 std::string sample(const std::string& name)
 {
-    std::ifstream f(std::string(VX_SAMPLES_DIR) + "/" + name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    return test_support::read_file(std::string(VX_SAMPLES_DIR) + "/" + name);
 }
 
 // The sample program's bytes with one changed and three inserted, so that

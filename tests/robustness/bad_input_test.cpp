@@ -4,7 +4,6 @@
 // none crashes or hangs (a run is killed after ten seconds).
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -14,7 +13,6 @@
 #include "tests/support/cli_case.h"
 #include "tests/support/named_case.h"
 #include "tests/support/run_program.h"
-#include "tests/support/scratch_dir.h"
 
 using namespace robust_test;
 using test_support::file_map;
@@ -22,102 +20,44 @@ using test_support::visible;
 
 namespace {
 
-// Entries of the directory besides its files, and the run's other ends.
-struct special {
-    std::vector<std::string> fifos;       // FIFOs nobody writes to
-    std::vector<std::string> dirs;        // empty directories
-    std::vector<std::string> unreadable;  // links to a file this process cannot read
-    std::string input;                    // standard input
-    std::string stdout_path;              // standard output instead of the pipe
-};
+using test_support::special_entries;
 
-struct bad_input : test_support::named_case {
-    const char* program;
-    std::vector<std::string> args;
-    file_map files;
-    std::string out;  // after the opening lines (none when stdout_path is set)
-    std::string err;  // after the opening lines
-    int status;
-    file_map files_after;  // files written, or changed from what was put there
-    special with;
-};
-
-bad_input row(const char* name, const char* program, std::vector<std::string> args, file_map files,
-              std::string out, std::string err, int status, file_map files_after = {}, special with = {})
+test_support::cli_case row(const char* name, const char* program, std::vector<std::string> args, file_map files,
+                           std::string out, std::string err, int status, file_map files_after = {},
+                           special_entries with = {}, std::string input = "")
 {
-    bad_input r{{name}, program, std::move(args), std::move(files), std::move(out), std::move(err), status,
-                std::move(files_after), std::move(with)};
-    return r;
+    return {{name}, program, std::move(args), std::move(files), std::move(input), std::move(out), std::move(err),
+            status, std::move(files_after), std::move(with)};
 }
 
-special fifo(std::string name)
+special_entries fifo(std::string name)
 {
-    special s;
+    special_entries s;
     s.fifos.push_back(std::move(name));
     return s;
 }
-special directory(std::string name)
+special_entries directory(std::string name)
 {
-    special s;
+    special_entries s;
     s.dirs.push_back(std::move(name));
     return s;
 }
-special unreadable(std::string name)
+special_entries unreadable(std::string name)
 {
-    special s;
+    special_entries s;
     s.unreadable.push_back(std::move(name));
     return s;
 }
-special stdin_text(std::string text)
+special_entries stdout_full()
 {
-    special s;
-    s.input = std::move(text);
-    return s;
-}
-special stdout_full(std::string text = "")
-{
-    special s;
-    s.input = std::move(text);
+    special_entries s;
     s.stdout_path = "/dev/full";
     return s;
 }
 
-using BadInput = test_support::case_table<bad_input>;
+using BadInput = test_support::cli_table;
 
-TEST_P(BadInput, GivesTheSpecifiedAnswer)
-{
-    const bad_input& c = GetParam();
-    test_support::scratch_dir dir;
-    const std::filesystem::path& at = dir.path();
-    for (const std::string& name : c.with.fifos)
-        ASSERT_EQ(mkfifo((at / name).c_str(), 0600), 0);
-    for (const std::string& name : c.with.dirs)
-        std::filesystem::create_directories(at / name);
-    if (!c.with.unreadable.empty()) {
-        const std::optional<std::string> target = unreadable_target(at);
-        if (!target)
-            GTEST_SKIP() << "no file here refuses to be read by this process";
-        for (const std::string& name : c.with.unreadable)
-            std::filesystem::create_symlink(*target, at / name);
-    }
-    test_support::run_limits limits;
-    limits.timeout_ms = 10000;
-    limits.stdout_path = c.with.stdout_path;
-    test_support::program_run run =
-        test_support::run_program_in(at.string(), c.program, c.args, {c.files, c.with.input, {}, {}}, limits);
-    run.files.erase(".locked");
-
-    EXPECT_FALSE(run.timed_out) << "the run hung";
-    const opening o = opening_of(c.program);
-    const std::string dir_name = at.string();
-    EXPECT_EQ(visible(run.out), visible(c.with.stdout_path.empty() ? o.out + test_support::with_dir(c.out, dir_name) : ""));
-    EXPECT_EQ(visible(run.err), visible(o.err + test_support::with_dir(c.err, dir_name)));
-    EXPECT_EQ(run.status, c.status);
-    file_map expected = c.files;
-    for (const auto& [name, bytes] : c.files_after)
-        expected[name] = bytes;
-    EXPECT_EQ(run.files, expected);
-}
+TEST_P(BadInput, GivesTheSpecifiedAnswer) { test_support::expect_cli_case(GetParam()); }
 
 // PROG.BIN holds "AB": one text item at 100h.
 const file_map data_prog{{"PROG.BIN", "AB"}};
@@ -131,7 +71,15 @@ file_map with(file_map files, const std::string& name, const std::string& bytes)
     return files;
 }
 
-std::string too_long(const std::string& name) { return err_prefix + "Name too long (79 characters at most): " + name + "\n"; }
+std::string name_message(const std::string& name) { return "Name too long (4095 characters at most): " + name + "\n"; }
+std::string too_long(const std::string& name) { return err_prefix + name_message(name); }
+
+// Names of 300 characters in directories that exist work; one of 4,096
+// characters, the program's extension included, is one past the system's
+// path limit (its terminating zero counted) and is refused.
+const std::string data_input_300 = long_name(300, "PROG.BIN");
+const std::string data_output_300 = long_name(296, "OUT");  // with ".DAT": 300
+const std::string data_output_4096 = long_name(4092, "OUT");
 
 INSTANTIATE_TEST_SUITE_P(
     Data, BadInput,
@@ -143,16 +91,38 @@ INSTANTIATE_TEST_SUITE_P(
         row("data_mz_signature_only", "vx4data", {"prog.exe"}, {{"PROG.EXE", "MZ"}}, data_empty_listing, "", 0),
         row("data_header_size_beyond_the_file", "vx4data", {"prog.exe"},
             {{"PROG.EXE", small_exe("AB").substr(0, 8) + "\x40\x00" + std::string(30, 'A')}}, data_empty_listing, "", 0),
-        row("data_input_name_of_300", "vx4data", {std::string(300, 'p')}, {}, "",
-            data_err_prefix + "Name too long (79 characters at most): " + std::string(300, 'p') + "\n", 1),
-        row("data_option_word_of_99", "vx4data", {"prog.bin", "-HP0" + std::string(95, ' ')}, data_prog,
+        row("data_input_name_of_300", "vx4data", {data_input_300}, {{data_input_300, "AB"}}, data_listing, "", 0),
+        row("data_output_name_of_300", "vx4data", {"prog.bin", "-O" + data_output_300}, data_prog, "", "", 0,
+            {{data_output_300 + ".DAT", data_listing}}, directory(directory_of(data_output_300))),
+        row("data_append_name_of_300", "vx4data", {"prog.bin", "-A" + data_output_300}, data_prog, "", "", 0,
+            {{data_output_300 + ".DAT", data_listing}}, directory(directory_of(data_output_300))),
+        // The command file is looked for in the current directory.
+        row("data_command_file_name_of_300", "vx4data", {"prog.bin", "-I" + long_name(296, "SET")},
+            with(data_prog, "SET.ARG", "-HP0\n"), data_listing_at_0, "", 0),
+        row("data_input_name_of_4096", "vx4data", {long_name(4096, "PROG.BIN")}, {}, "",
+            data_err_prefix + name_message(long_name(4096, "PROG.BIN")), 1),
+        row("data_output_name_of_4096", "vx4data", {"prog.bin", "-O" + data_output_4096}, data_prog, "",
+            data_err_prefix + name_message(data_output_4096 + ".DAT"), 1),
+        row("data_append_name_of_4096", "vx4data", {"prog.bin", "-A" + data_output_4096}, data_prog, "",
+            data_err_prefix + name_message(data_output_4096 + ".DAT"), 1),
+        row("data_command_file_name_of_4096", "vx4data", {"prog.bin", "-I" + long_name(4092, "SET")}, data_prog,
+            "", data_err_prefix + name_message(long_name(4092, "SET") + ".ARG"), 1),
+        // The names of command-file lines keep the same limit.
+        row("data_command_file_output_name_of_300", "vx4data", {"prog.bin"},
+            with(data_prog, "PROG.ARG", "-O" + data_output_300 + "\n"), "", "", 0,
+            {{data_output_300 + ".DAT", data_listing}}, directory(directory_of(data_output_300))),
+        row("data_command_file_append_name_of_4096", "vx4data", {"prog.bin"},
+            with(data_prog, "PROG.ARG", "-A" + data_output_4096 + "\n"), "",
+            data_err_prefix + name_message(data_output_4096 + ".DAT"), 1),
+        // A word or line holds the longest name after "-O": 4,097 characters.
+        row("data_option_word_of_4097", "vx4data", {"prog.bin", "-HP0" + std::string(4093, ' ')}, data_prog,
             data_listing_at_0, "", 0),
-        row("data_option_word_of_1000", "vx4data", {"prog.bin", "-HP0" + std::string(996, ' ')}, data_prog,
+        row("data_option_word_of_4098", "vx4data", {"prog.bin", "-HP0" + std::string(4094, ' ')}, data_prog,
             "Invalid command line argument: 3.\n", data_err_prefix, 1),
-        row("data_command_file_line_of_99", "vx4data", {"prog.bin"},
-            with(data_prog, "PROG.ARG", "-HP0" + std::string(95, ' ') + "\n"), data_listing_at_0, "", 0),
-        row("data_command_file_line_of_1000", "vx4data", {"prog.bin"},
-            with(data_prog, "PROG.ARG", "-T4\n-HP0" + std::string(996, ' ') + "\n"), "",
+        row("data_command_file_line_of_4097", "vx4data", {"prog.bin"},
+            with(data_prog, "PROG.ARG", "-HP0" + std::string(4093, ' ') + "\n"), data_listing_at_0, "", 0),
+        row("data_command_file_line_of_4098", "vx4data", {"prog.bin"},
+            with(data_prog, "PROG.ARG", "-T4\n-HP0" + std::string(4094, ' ') + "\n"), "",
             data_err_prefix + "Invalid command file line: 3\n", 1),
         row("data_command_file_line_of_100000", "vx4data", {"prog.bin"},
             with(data_prog, "PROG.ARG", "-HP0" + std::string(99996, ' ')), "",
@@ -202,15 +172,24 @@ INSTANTIATE_TEST_SUITE_P(
         row("comp_input_name_of_79", "vx4comp", {std::string(40, 'd') + "/" + std::string(34, 'a') + ".com", "b.com"},
             {{long_dir + std::string(34, 'A') + ".COM", "AB"}, {"B.COM", "AB"}},
             "\nFile1: " + long_dir + std::string(34, 'A') + ".COM\nFile2: B.COM\n\n", "", 0),
-        // The comparer keeps no name buffer: the word is shown as it is.
-        row("comp_input_name_of_300", "vx4comp", {std::string(300, 'a'), "b.com"}, comp_pair, "",
-            "Can't open input file: " + std::string(300, 'A') + "\n", 1),
+        row("comp_input_name_of_300", "vx4comp", {long_name(300, "A.COM"), long_name(300, "B.COM")},
+            {{long_name(300, "A.COM"), "AB"}, {long_name(300, "B.COM"), "AB"}},
+            "\nFile1: " + long_name(300, "A.COM") + "\nFile2: " + long_name(300, "B.COM") + "\n\n", "", 0),
         row("comp_output_name_of_79", "vx4comp", {"a.com", "b.com", "-O" + std::string(75, 'r')}, comp_pair, "",
             "Program terminated normally\n", 0, {{std::string(75, 'R') + ".CMP", comp_report}}),
-        row("comp_output_name_of_300", "vx4comp", {"a.com", "b.com", "-O" + std::string(298, 'r')}, comp_pair, "",
-            too_long(std::string(298, 'R')), 1),
-        row("comp_option_word_of_1000", "vx4comp", {"a.com", "b.com", "-O" + std::string(998, 'r')}, comp_pair,
-            "", too_long(std::string(998, 'R')), 1),
+        row("comp_output_name_of_300", "vx4comp", {"a.com", "b.com", "-O" + long_name(296, "R")}, comp_pair, "",
+            "Program terminated normally\n", 0, {{long_name(296, "R") + ".CMP", comp_report}},
+            directory(directory_of(long_name(296, "R")))),
+        // Refused before any option is read or any file opened.
+        row("comp_input_name_of_4096", "vx4comp", {long_name(4096, "A.COM"), "b.com", "-Or"}, comp_pair, "",
+            too_long(long_name(4096, "A.COM")), 1),
+        row("comp_second_input_name_of_4096", "vx4comp", {"a.com", long_name(4096, "B.COM"), "-Or"}, comp_pair,
+            "", too_long(long_name(4096, "B.COM")), 1),
+        row("comp_output_name_of_4096", "vx4comp", {"a.com", "b.com", "-O" + long_name(4092, "R")}, comp_pair, "",
+            too_long(long_name(4092, "R") + ".CMP"), 1),
+        // A part longer than the file system takes is its refusal: never cut.
+        row("comp_output_part_of_1000", "vx4comp", {"a.com", "b.com", "-O" + std::string(996, 'r')}, comp_pair,
+            "", err_prefix + "Can't open output file: " + std::string(996, 'R') + ".CMP\n", 1),
         row("comp_first_input_is_a_fifo", "vx4comp", {"a.com", "b.com"}, {{"B.COM", "AB"}}, "",
             "Can't open input file: A.COM\n", 1, {}, fifo("A.COM")),
         row("comp_second_input_is_a_fifo", "vx4comp", {"a.com", "b.com"}, {{"A.COM", "AB"}}, "\nFile1: A.COM\n",
@@ -245,12 +224,19 @@ INSTANTIATE_TEST_SUITE_P(
         row("xref_input_name_of_79", "vx4xref", {std::string(40, 'd') + "/" + std::string(34, 'p')},
             {{long_dir + std::string(34, 'P') + ".DIS", xref_listing}}, writing(std::string(34, 'P') + ".XRF"), "", 0,
             {{std::string(34, 'P') + ".XRF", xref_report(std::string(34, 'P') + ".XRF")}}),
-        row("xref_input_name_of_300", "vx4xref", {std::string(300, 'p')}, {}, "", too_long(std::string(300, 'P')), 1),
+        row("xref_input_name_of_300", "vx4xref", {long_name(296, "PROG")}, {{long_name(296, "PROG") + ".DIS", xref_listing}},
+            writing("PROG.XRF"), "", 0, {{"PROG.XRF", xref_report("PROG.XRF")}}),
         row("xref_output_name_of_79", "vx4xref", {"prog", "-O" + std::string(75, 'r')}, {{"PROG.DIS", xref_listing}},
             writing(std::string(75, 'R') + ".XRF"), "", 0,
             {{std::string(75, 'R') + ".XRF", xref_report(std::string(75, 'R') + ".XRF")}}),
-        row("xref_output_name_of_300", "vx4xref", {"prog", "-O" + std::string(298, 'r')}, {{"PROG.DIS", xref_listing}},
-            "", too_long(std::string(298, 'R')), 1),
+        row("xref_output_name_of_300", "vx4xref", {"prog", "-O" + long_name(296, "R")}, {{"PROG.DIS", xref_listing}},
+            writing(long_name(296, "R") + ".XRF"), "", 0,
+            {{long_name(296, "R") + ".XRF", xref_report(long_name(296, "R") + ".XRF")}},
+            directory(directory_of(long_name(296, "R")))),
+        row("xref_input_name_of_4096", "vx4xref", {long_name(4092, "PROG")}, {}, "",
+            too_long(long_name(4092, "PROG") + ".DIS"), 1),
+        row("xref_output_name_of_4096", "vx4xref", {"prog", "-O" + long_name(4092, "R")}, {{"PROG.DIS", xref_listing}},
+            "", too_long(long_name(4092, "R") + ".XRF"), 1),
         // More than one character after T: no tab compression.
         row("xref_option_word_of_1000", "vx4xref", {"prog", "-T" + std::string(998, '4')}, {{"PROG.DIS", xref_listing}},
             writing("PROG.XRF"), "", 0, {{"PROG.XRF", xref_report("PROG.XRF", "LABEL1             00010\n")}}),
@@ -273,11 +259,13 @@ const file_map hdr_prog{{"PROG.EXE", small_exe("AB")}};
 INSTANTIATE_TEST_SUITE_P(
     Hdr, BadInput,
     ::testing::Values(
-        row("hdr_input_name_of_300", "vx4hdr", {std::string(300, 'P')}, {}, "", too_long(std::string(300, 'P')), 1),
-        row("hdr_output_name_of_300", "vx4hdr", {"prog", "-O" + std::string(298, 'r')}, hdr_prog, "",
-            too_long(std::string(298, 'R')), 1),
-        row("hdr_option_word_of_1000", "vx4hdr", {"prog", "-O" + std::string(998, 'r')}, hdr_prog, "",
-            too_long(std::string(998, 'R')), 1),
+        // Names of 300 that work: longest_names_test.cpp, beside the report.
+        row("hdr_input_name_of_4096", "vx4hdr", {long_name(4092, "PROG")}, {}, "",
+            too_long(long_name(4092, "PROG") + ".EXE"), 1),
+        row("hdr_output_name_of_4096", "vx4hdr", {"prog", "-O" + long_name(4092, "R")}, hdr_prog, "",
+            too_long(long_name(4092, "R") + ".HDR"), 1),
+        row("hdr_output_part_of_1000", "vx4hdr", {"prog", "-O" + std::string(996, 'r')}, hdr_prog, "",
+            err_prefix + "Can't open output file: " + std::string(996, 'R') + ".HDR\n", 1),
         row("hdr_input_is_a_directory", "vx4hdr", {"prog"}, {}, "", "Can't open input file: PROG.EXE\n", 1, {},
             directory("PROG.EXE")),
         row("hdr_input_is_a_fifo", "vx4hdr", {"prog"}, {}, "", "Can't open input file: PROG.EXE\n", 1, {},
@@ -298,11 +286,13 @@ const file_map list_prog{{"PROG.COM", "\xC3"}};
 INSTANTIATE_TEST_SUITE_P(
     List, BadInput,
     ::testing::Values(
-        row("list_input_name_of_300", "vx4list", {std::string(300, 'p')}, {}, "", too_long(std::string(300, 'P')), 1),
-        row("list_output_name_of_300", "vx4list", {"prog.com", "-O" + std::string(298, 'r')}, list_prog, "",
-            too_long(std::string(298, 'R')), 1),
-        row("list_option_word_of_1000", "vx4list", {"prog.com", "-O" + std::string(998, 'r')}, list_prog, "",
-            too_long(std::string(998, 'R')), 1),
+        // Names of 300 that work: longest_names_test.cpp, beside the listing.
+        row("list_input_name_of_4096", "vx4list", {long_name(4096, "PROG.COM")}, {}, "",
+            too_long(long_name(4096, "PROG.COM")), 1),
+        row("list_output_name_of_4096", "vx4list", {"prog.com", "-O" + long_name(4092, "R")}, list_prog, "",
+            too_long(long_name(4092, "R") + ".DIS"), 1),
+        row("list_output_part_of_1000", "vx4list", {"prog.com", "-O" + std::string(996, 'r')}, list_prog, "",
+            err_prefix + "Can't open output file: " + std::string(996, 'R') + ".DIS\n", 1),
         row("list_input_is_a_fifo", "vx4list", {"prog.com"}, {}, "", "Can't open input file: PROG.COM\n", 1, {},
             fifo("PROG.COM")),
         row("list_input_is_unreadable", "vx4list", {"prog.com"}, {}, "", "Can't open input file: PROG.COM\n", 1, {},
@@ -321,12 +311,12 @@ INSTANTIATE_TEST_SUITE_P(
         // A line longer than the line buffer is refused whole, however long.
         row("calc_line_of_1000", "vx4calc", {}, {},
             calc_shown("0") + prompt + calc_shown("42") + prompt + calc_shown("", '?') + prompt + calc_shown("42") + prompt,
-            "", 0, {}, stdin_text("42\n" + std::string(1000, '1') + "\n\n")),
+            "", 0, {}, {}, "42\n" + std::string(1000, '1') + "\n\n"),
         row("calc_line_of_100000", "vx4calc", {}, {},
             calc_shown("0") + prompt + calc_shown("42") + prompt + calc_shown("", '?') + prompt,
-            "", 0, {}, stdin_text("42\n" + std::string(100000, '1'))),
+            "", 0, {}, {}, "42\n" + std::string(100000, '1')),
         // The dialogue checks no write: it goes on to the end of its input.
-        row("calc_output_on_a_full_device", "vx4calc", {}, {}, "", "", 0, {}, stdout_full("1+2\n3*4\nq\n"))),
+        row("calc_output_on_a_full_device", "vx4calc", {}, {}, "", "", 0, {}, stdout_full(), "1+2\n3*4\nq\n")),
     test_support::case_name);
 
 }  // namespace

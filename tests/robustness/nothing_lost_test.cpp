@@ -19,94 +19,84 @@ using test_support::visible;
 
 namespace {
 
-struct refused_run : test_support::named_case {
-    const char* program;
-    std::vector<std::string> args;
-    file_map files;
-    std::string kept;  // the existing file, put there with "KEEP ME\n"
-    std::string err;   // after the opening lines
-};
+using RefusedRun = test_support::cli_table;
 
-using RefusedRun = test_support::case_table<refused_run>;
+TEST_P(RefusedRun, LeavesTheExistingFileUntouched) { test_support::expect_cli_case(GetParam()); }
 
-TEST_P(RefusedRun, LeavesTheExistingFileUntouched)
+const std::string kept = "KEEP ME\n";
+std::string exists(const std::string& name) { return err_prefix + "Output file already exists: " + name + "\n"; }
+
+// A refused run of `program` that finds `kept_name` holding "KEEP ME\n".
+test_support::cli_case refused(const char* name, const char* program, std::vector<std::string> args,
+                               test_support::file_map files, const std::string& kept_name, std::string out,
+                               std::string err)
 {
-    const refused_run& c = GetParam();
-    test_support::scratch_dir dir;
-    const std::filesystem::path kept = dir.path() / c.kept;
-    dir.write(c.kept, "KEEP ME\n");
-    age(kept);
-    const file_state before = state_of(kept);
-
-    test_support::run_limits limits;
-    limits.timeout_ms = 10000;
-    const test_support::program_run run =
-        test_support::run_program_in(dir.path().string(), c.program, c.args, {c.files, "", {}, {}}, limits);
-
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(visible(run.err), visible(opening_of(c.program).err + c.err));
-    EXPECT_TRUE(state_of(kept) == before) << "the file or its time changed";
+    files[kept_name] = kept;
+    test_support::cli_case c{{name}, program, std::move(args), std::move(files), "", std::move(out), std::move(err), 1, {}};
+    c.with.untouched = {kept_name};
+    return c;
 }
 
 const file_map data_prog{{"PROG.BIN", "AB"}};
-std::string exists(const std::string& name) { return err_prefix + "Output file already exists: " + name + "\n"; }
+const file_map xref_prog{{"PROG.DIS", "LABEL1:\tNOP\t;00010\n"}};
+
+// An existing output that is a link: the file it names stays as it was.
+test_support::cli_case refused_through_a_link()
+{
+    test_support::cli_case c = refused("xref_output_is_a_link", "vx4xref", {"prog"}, xref_prog, "KEEP", "",
+                                       exists("PROG.XRF"));
+    c.with.links = {{"PROG.XRF", "KEEP"}};
+    return c;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     All, RefusedRun,
     ::testing::Values(
-        refused_run{{"data_output_exists"}, "vx4data", {"prog.bin", "-Oout"}, data_prog, "OUT.DAT",
-                    data_err_prefix + "Output file already exists: OUT.DAT\n"},
+        refused("data_output_exists", "vx4data", {"prog.bin", "-Oout"}, data_prog, "OUT.DAT", "",
+                data_err_prefix + "Output file already exists: OUT.DAT\n"),
         // Appending opens the file only after every option has been read.
-        refused_run{{"data_append_then_a_bad_option"}, "vx4data", {"prog.bin", "-Aout", "-Q"}, data_prog, "OUT.DAT",
-                    data_err_prefix},
-        refused_run{{"data_append_then_a_bad_command_file_line"}, "vx4data", {"prog.bin", "-Aout"},
-                    {{"PROG.BIN", "AB"}, {"PROG.ARG", "-Q\n"}}, "OUT.DAT",
-                    data_err_prefix + "Invalid command file line: 2\n"},
-        refused_run{{"data_append_with_a_missing_input"}, "vx4data", {"nope.bin", "-Aout"}, {}, "OUT.DAT", ""},
-        refused_run{{"comp_output_exists"}, "vx4comp", {"a.com", "b.com", "-Oout"}, {{"A.COM", "A"}, {"B.COM", "B"}},
-                    "OUT.CMP", exists("OUT.CMP")},
-        refused_run{{"xref_default_output_exists"}, "vx4xref", {"prog"}, {{"PROG.DIS", "LABEL1:\tNOP\t;00010\n"}},
-                    "PROG.XRF", exists("PROG.XRF")},
-        refused_run{{"xref_output_exists_in_other_case"}, "vx4xref", {"prog"},
-                    {{"PROG.DIS", "LABEL1:\tNOP\t;00010\n"}}, "prog.xrf", exists("PROG.XRF")},
-        refused_run{{"hdr_output_exists"}, "vx4hdr", {"prog", "-Oout"}, {{"PROG.EXE", small_exe("AB")}}, "OUT.HDR",
-                    exists("OUT.HDR")},
-        refused_run{{"list_output_exists"}, "vx4list", {"prog.com"}, {{"PROG.COM", "\xC3"}}, "PROG.DIS",
-                    exists("PROG.DIS")}),
+        refused("data_append_then_a_bad_option", "vx4data", {"prog.bin", "-Aout", "-Q"}, data_prog, "OUT.DAT",
+                "Invalid command line argument: 4.\n",
+                data_err_prefix),
+        refused("data_append_then_a_bad_command_file_line", "vx4data", {"prog.bin", "-Aout"},
+                {{"PROG.BIN", "AB"}, {"PROG.ARG", "-Q\n"}}, "OUT.DAT", "",
+                data_err_prefix + "Invalid command file line: 2\n"),
+        refused("data_append_with_a_missing_input", "vx4data", {"nope.bin", "-Aout"}, {}, "OUT.DAT",
+                "Can't open input file: NOPE.BIN.\n", ""),
+        refused("comp_output_exists", "vx4comp", {"a.com", "b.com", "-Oout"}, {{"A.COM", "A"}, {"B.COM", "B"}},
+                "OUT.CMP", "", exists("OUT.CMP")),
+        refused("xref_default_output_exists", "vx4xref", {"prog"}, xref_prog, "PROG.XRF", "", exists("PROG.XRF")),
+        refused("xref_output_exists_in_other_case", "vx4xref", {"prog"}, xref_prog, "prog.xrf", "",
+                exists("PROG.XRF")),
+        refused_through_a_link(),
+        refused("hdr_output_exists", "vx4hdr", {"prog", "-Oout"}, {{"PROG.EXE", small_exe("AB")}}, "OUT.HDR", "",
+                exists("OUT.HDR")),
+        refused("list_output_exists", "vx4list", {"prog.com"}, {{"PROG.COM", "\xC3"}}, "PROG.DIS", "",
+                exists("PROG.DIS"))),
     test_support::case_name);
 
-// An existing output that is a link: the file it names stays as it was.
-TEST(RefusedRunThroughALink, LeavesTheLinkedFileUntouched)
+file_map with_arg(file_map files, const std::string& arg)
 {
-    test_support::scratch_dir dir;
-    dir.write("KEEP", "KEEP ME\n");
-    std::filesystem::create_symlink("KEEP", dir.path() / "PROG.XRF");
-    age(dir.path() / "KEEP");
-    const file_state before = state_of(dir.path() / "KEEP");
-    const test_support::program_run run = test_support::run_program_in(
-        dir.path().string(), "vx4xref", {"prog"}, {{{"PROG.DIS", "LABEL1:\tNOP\t;00010\n"}}, "", {}, {}});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, opening_of("vx4xref").err + exists("PROG.XRF"));
-    EXPECT_TRUE(state_of(dir.path() / "KEEP") == before);
+    files["PROG.ARG"] = arg;
+    return files;
 }
 
 const std::string data_listing = data_framed("\tDB\t\"AB\"\t\t\t;00100\t\n");
 
-TEST(Append, OnlyAddsToTheFile)
-{
-    for (const bool from_command_file : {false, true}) {
-        SCOPED_TRACE(from_command_file ? "-A in the command file" : "-A on the command line");
-        file_map files{{"PROG.BIN", "AB"}, {"OUT.DAT", "EARLIER\n"}};
-        std::vector<std::string> args{"prog.bin"};
-        if (from_command_file)
-            files["PROG.ARG"] = "-Aout\n";
-        else
-            args.push_back("-Aout");
-        test_support::program_run run = test_support::run_program("vx4data", args, files);
-        EXPECT_EQ(run.status, 0);
-        EXPECT_EQ(visible(run.files["OUT.DAT"]), visible("EARLIER\n" + data_listing));
-    }
-}
+using Append = test_support::cli_table;
+
+TEST_P(Append, OnlyAddsToTheFile) { test_support::expect_cli_case(GetParam()); }
+
+const file_map earlier{{"PROG.BIN", "AB"}, {"OUT.DAT", "EARLIER\n"}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Data, Append,
+    ::testing::Values(
+        test_support::cli_case{"on_the_command_line", "vx4data", {"prog.bin", "-Aout"}, earlier, "", "", "", 0,
+                               {{"OUT.DAT", "EARLIER\n" + data_listing}}},
+        test_support::cli_case{"in_the_command_file", "vx4data", {"prog.bin"}, with_arg(earlier, "-Aout\n"), "", "",
+                               "", 0, {{"OUT.DAT", "EARLIER\n" + data_listing}}}),
+    test_support::case_name);
 
 // A run whose report file may grow to `limit` bytes only.
 struct cut_run : test_support::named_case {

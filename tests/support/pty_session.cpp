@@ -1,21 +1,23 @@
-// Pseudo-terminal sessions: openpty, a child made the terminal's session
-// leader, and bounded waits for what it writes.
+// Pseudo-terminal sessions: openpty, a child started by child_process as
+// the terminal's session leader, and bounded waits for what it writes.
 #include "pty_session.h"
 
 #include <chrono>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <stdexcept>
 #include <sys/ioctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include "child_process.h"
 #include "run_program.h"
 
 namespace test_support {
@@ -27,94 +29,26 @@ constexpr int mode_poll_ms = 2;
 
 }  // namespace
 
-namespace {
-
-// The session leader of a job: puts the program in a process group of its
-// own in the foreground, tells its process id, and ends as the program ends.
-[[noreturn]] void lead_job(char* const* argv, const std::string& dir, int report_fd)
-{
-    signal(SIGTTOU, SIG_IGN);
-    pid_t child = fork();
-    if (child == 0) {
-        setpgid(0, 0);
-        tcsetpgrp(0, getpid());
-        signal(SIGTTOU, SIG_DFL);
-        close(report_fd);
-        if (dir.empty() || chdir(dir.c_str()) == 0)
-            execv(argv[0], argv);
-        _exit(127);
-    }
-    setpgid(child, child);
-    tcsetpgrp(0, child);
-    ssize_t ignored = write(report_fd, &child, sizeof child);
-    (void)ignored;
-    close(report_fd);
-    int status = 0;
-    for (;;) {
-        pid_t done = waitpid(child, &status, WUNTRACED);
-        if (done < 0 && errno == EINTR)
-            continue;
-        if (done < 0)
-            _exit(126);
-        if (WIFEXITED(status))
-            _exit(WEXITSTATUS(status));
-        if (WIFSIGNALED(status)) {
-            signal(WTERMSIG(status), SIG_DFL);
-            kill(getpid(), WTERMSIG(status));
-            _exit(128 + WTERMSIG(status));
-        }
-    }
-}
-
-}  // namespace
-
 pty_session::pty_session(const std::string& program, const std::vector<std::string>& args,
                          const std::string& dir, bool as_job)
 {
-    const std::string path = program_path(program);
     if (openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0)
         throw std::runtime_error("openpty failed");
-    std::vector<std::string> argv_text{path};
-    argv_text.insert(argv_text.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : argv_text)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    int report[2] = {-1, -1};
-    if (as_job && pipe(report) != 0)
-        throw std::runtime_error("pipe failed");
-    pid_ = fork();
-    if (pid_ < 0)
-        throw std::runtime_error("fork failed");
-    if (pid_ == 0) {
-        setsid();
-        ioctl(slave_, TIOCSCTTY, 0);
-        dup2(slave_, 0);
-        dup2(slave_, 1);
-        dup2(slave_, 2);
-        close(master_);
-        if (slave_ > 2)
-            close(slave_);
-        for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGTSTP})
-            signal(sig, SIG_DFL);
-        if (as_job) {
-            close(report[0]);
-            lead_job(argv.data(), dir, report[1]);
-        }
-        if (dir.empty() || chdir(dir.c_str()) == 0)
-            execv(argv[0], argv.data());
-        _exit(127);
-    }
-    program_pid_ = pid_;
+    // Neither end goes to the child but as its standard streams.
+    fcntl(master_, F_SETFD, FD_CLOEXEC);
+    fcntl(slave_, F_SETFD, FD_CLOEXEC);
+    child_options child;
+    child.argv = {program_path(program)};
+    child.argv.insert(child.argv.end(), args.begin(), args.end());
+    child.dir = dir;
+    child.std_fds = {slave_, slave_, slave_};
+    child.terminal_session = true;
     if (as_job) {
-        close(report[1]);
-        pid_t child = -1;
-        ssize_t got = read(report[0], &child, sizeof child);
-        close(report[0]);
-        if (got != static_cast<ssize_t>(sizeof child))
-            throw std::runtime_error("the job did not start");
-        program_pid_ = child;
+        const job_ids ids = start_job(child);
+        pid_ = ids.leader;
+        program_pid_ = ids.program;
+    } else {
+        pid_ = program_pid_ = start_child(child);
     }
     // The slave stays open here, so its settings can be read after the program ends.
 }
@@ -125,7 +59,7 @@ pty_session::~pty_session()
         kill(program_pid_, SIGKILL);
     if (pid_ > 0) {
         kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
+        wait_child(pid_);
     }
     close(master_);
     close(slave_);
@@ -219,9 +153,10 @@ int pty_session::wait_exit()
     // Only silence counts towards the limit: a program that writes a long
     // report is still at work.
     for (int silent = 0;;) {
-        pid_t done = waitpid(pid_, &status, WNOHANG);
-        if (done == pid_)
+        if (const std::optional<int> ended = wait_child_until(pid_, std::chrono::steady_clock::now())) {
+            status = *ended;
             break;
+        }
         if (silent >= silence_limit_ms)
             return -1;
         silent = read_output(10) ? 0 : silent + 10;
@@ -229,7 +164,7 @@ int pty_session::wait_exit()
     pid_ = -1;
     while (read_output(0)) {
     }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return status;
 }
 
 std::string pty_session::screen() const

@@ -54,6 +54,7 @@ inline program_run run_program(const std::string& program, const std::vector<std
 struct run_limits {
     int timeout_ms = 0;            // killed after this long; 0 waits for ever
     uint64_t file_size_limit = 0;  // RLIMIT_FSIZE of the program, SIGXFSZ ignored; 0 for none
+    uint64_t address_space_limit = 0;  // RLIMIT_AS of the program in bytes; 0 for none
     std::string stdout_path;       // opened as standard output in place of the pipe ("/dev/full")
 };
 

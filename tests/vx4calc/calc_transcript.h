@@ -3,11 +3,11 @@
 
 #include <string>
 
+#include "tests/support/openings.h"
+
 namespace calc_transcript {
 
-inline const std::string opening =
-    "\nVX486 Disassembler Utilities\nVX4CALC Ver 1.0 - Command Line Integer Calculator"
-    "\n\n(press ?<ENTER> for help)\n\n";
+inline const std::string opening = test_support::opening_of("vx4calc").out;
 
 inline const std::string line_prompt = "= ";
 inline const std::string key_prompt = "R = ";

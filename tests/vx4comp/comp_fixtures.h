@@ -3,12 +3,13 @@
 
 #include <string>
 
+#include "tests/support/cli_case.h"
+#include "tests/support/openings.h"
 #include "tests/support/run_program.h"
 
 namespace comp_test {
 
-inline const std::string opening =
-    "\nVX486 Disassembler Utilities\nVX4COMP Ver 1.0 - Intelligent File Comparison\n";
+inline const std::string opening = test_support::opening_of("vx4comp").out;
 
 inline const std::string usage =
     "\n"
@@ -28,7 +29,7 @@ inline const std::string usage =
     "\n";
 
 inline const std::string title = "VX4COMP - VX486 (TM) Intelligent File Comparison\n";
-inline const std::string err_prefix = "\n\nERROR: ";
+inline const std::string& err_prefix = test_support::err_prefix;
 inline const std::string normal_end = "Program terminated normally\n";
 
 // The heading before the first difference row, without tabs.
@@ -40,6 +41,18 @@ inline const std::string heading =
 inline std::string file_lines(const std::string& name1, const std::string& name2)
 {
     return "\nFile1: " + name1 + "\nFile2: " + name2 + "\n\n";
+}
+
+// A row in which vx4comp compares A.COM and B.COM holding `a` and `b` with
+// `options`, report without tabs, and ends normally with `report` after
+// the file-name lines.
+inline test_support::cli_case compare_row(const char* name, std::string a, std::string b,
+                                          const std::vector<std::string>& options, const std::string& report)
+{
+    std::vector<std::string> args{"a.com", "b.com", "-T0"};
+    args.insert(args.end(), options.begin(), options.end());
+    return {{name}, "vx4comp", std::move(args), {{"A.COM", std::move(a)}, {"B.COM", std::move(b)}}, "",
+            file_lines("A.COM", "B.COM") + report, "", 0, {}};
 }
 
 // Runs vx4comp on A.COM and B.COM holding `a` and `b`, report without tabs;

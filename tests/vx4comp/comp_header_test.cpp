@@ -35,20 +35,10 @@ std::string changed(std::string s, size_t at, char c)
 // Differs from `image` at position 5 ('a' to 'b', size 1).
 const std::string image_b = changed(image, 5, 'b');
 
-struct header_case : test_support::named_case {
-    std::string file1;
-    std::string file2;
-    std::vector<std::string> options;
-    std::string report;
-};
+using comp_test::compare_row;
+using CompHeaders = test_support::cli_table;
 
-using CompHeaders = test_support::case_table<header_case>;
-
-TEST_P(CompHeaders, CompareWhatFollowsTheHeader)
-{
-    const header_case& c = GetParam();
-    EXPECT_EQ(visible(compare_report(c.file1, c.file2, c.options)), visible(c.report));
-}
+TEST_P(CompHeaders, CompareWhatFollowsTheHeader) { test_support::expect_cli_case(GetParam()); }
 
 const std::string row_at_5 = heading + "    5h    a   61h    62h    b       5h    1      01h\n";
 
@@ -56,19 +46,19 @@ INSTANTIATE_TEST_SUITE_P(
     Skipping, CompHeaders,
     ::testing::Values(
         // Each file from the end of its own header; the origin is 0.
-        header_case{"headers_of_different_sizes", exe(2, image), exe(3, image_b), {}, row_at_5},
-        header_case{"header_of_120h_paragraphs", exe(0x120, image), image_b, {}, row_at_5},
-        header_case{"one_mz_file_with_e", image, exe(4, image_b), {"-E"}, row_at_5},
-        header_case{"origin_given", exe(2, image), exe(2, image_b), {"-HP100"},
-                    heading + "  105h    a   61h    62h    b     105h    1      01h\n"},
-        header_case{"start_above_zero_origin", exe(2, image), exe(3, image_b), {"-16", "-26"}, ""},
-        header_case{"zm_is_no_header", "ZM" + image, "ZM" + image_b, {},
-                    heading + "  107h    a   61h    62h    b     107h    1      01h\n"},
+        compare_row("headers_of_different_sizes", exe(2, image), exe(3, image_b), {}, row_at_5),
+        compare_row("header_of_120h_paragraphs", exe(0x120, image), image_b, {}, row_at_5),
+        compare_row("one_mz_file_with_e", image, exe(4, image_b), {"-E"}, row_at_5),
+        compare_row("origin_given", exe(2, image), exe(2, image_b), {"-HP100"},
+                    heading + "  105h    a   61h    62h    b     105h    1      01h\n"),
+        compare_row("start_above_zero_origin", exe(2, image), exe(3, image_b), {"-16", "-26"}, ""),
+        compare_row("zm_is_no_header", "ZM" + image, "ZM" + image_b, {},
+                    heading + "  107h    a   61h    62h    b     107h    1      01h\n"),
         // -E with both files MZ: the headers are compared too (checksum word
         // at 12h), the origin stays 0.
-        header_case{"both_mz_with_e", exe(2, image, 0x1234), exe(2, image_b, 0x1235), {"-E"},
-                    heading + "   12h    4   34h    35h    5      12h    1      01h\n"},
-        header_case{"both_mz_without_e", exe(2, image, 0x1234), exe(2, image, 0x1235), {}, ""}),
+        compare_row("both_mz_with_e", exe(2, image, 0x1234), exe(2, image_b, 0x1235), {"-E"},
+                    heading + "   12h    4   34h    35h    5      12h    1      01h\n"),
+        compare_row("both_mz_without_e", exe(2, image, 0x1234), exe(2, image, 0x1235), {}, "")),
     test_support::case_name);
 
 // "MZ" followed by fewer bytes than the header-size field needs, or a header
@@ -81,14 +71,14 @@ const std::string too_large = changed(good_header, 8, '\x40');  // a 1024-byte h
 INSTANTIATE_TEST_SUITE_P(
     Damaged, CompHeaders,
     ::testing::Values(
-        header_case{"too_short_for_the_field", too_short, "ABCD", {}, "File1 shorter than File2\n"},
-        header_case{"nine_bytes", "MZ\x01\x02\x03\x04\x05\x06\x07", "ABCD", {}, "File1 shorter than File2\n"},
-        header_case{"header_larger_than_file", "ABCD", too_large, {}, "File2 shorter than File1\n"},
-        header_case{"both_damaged", too_large, too_short, {}, ""},
+        compare_row("too_short_for_the_field", too_short, "ABCD", {}, "File1 shorter than File2\n"),
+        compare_row("nine_bytes", "MZ\x01\x02\x03\x04\x05\x06\x07", "ABCD", {}, "File1 shorter than File2\n"),
+        compare_row("header_larger_than_file", "ABCD", too_large, {}, "File2 shorter than File1\n"),
+        compare_row("both_damaged", too_large, too_short, {}, ""),
         // With -E both headers are compared from the first byte: the bytes
         // are all there.
-        header_case{"damaged_with_e", too_large, good_header, {"-E"},
-                    heading + "    8h    @   40h    02h            8h    62     3Eh\n"}),
+        compare_row("damaged_with_e", too_large, good_header, {"-E"},
+                    heading + "    8h    @   40h    02h            8h    62     3Eh\n")),
     test_support::case_name);
 
 // Any pair of files gives a report and exit status 0: random MZ headers,

@@ -10,6 +10,7 @@
 #include "frame/text_format.h"
 #include "frame/tool_context.h"
 #include "tests/support/named_case.h"
+#include "tests/support/file_bytes.h"
 
 using test_support::lines_of;
 
@@ -21,10 +22,7 @@ namespace {
 
 std::string sample(const std::string& name)
 {
-    std::ifstream f(std::string(VX_SAMPLES_DIR) + "/" + name, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
+    return test_support::read_file(std::string(VX_SAMPLES_DIR) + "/" + name);
 }
 
 TEST(CompRealWork, IdenticalCopyHasNoRows)

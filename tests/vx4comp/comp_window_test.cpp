@@ -1,7 +1,7 @@
 // Files larger than a read window (16,383 bytes once, 256 KiB blocks now):
-// differences and a resynchronisation across window edges, and start
-// positions at the edge of a window, re-based or not.  Every byte compared
-// is the file's own.
+// differences and a resynchronisation across window and block edges, and
+// start positions at the edge of a block, re-based or not.  Every byte
+// compared is the file's own.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -65,43 +65,16 @@ std::string with_changes(const std::string& s, const std::array<size_t, 4>& plac
     return t;
 }
 
-struct start_case : test_support::named_case {
-    std::vector<std::string> options;
-    std::string rows;
-};
-
-using CompWindowStart = test_support::case_table<start_case>;
-
-TEST_P(CompWindowStart, FirstByteComparedIsTheByteAtTheStart)
+// The comparison of `file1` with `file2` from the start that `options`
+// give, origin 0: the difference rows `rows`.
+test_support::cli_case start_row(const char* name, const std::string& file1, const std::string& file2,
+                                 std::vector<std::string> options, const std::string& rows)
 {
-    const start_case& c = GetParam();
-    const std::string file1 = pattern(70000);
-    std::vector<std::string> options{"-HP0"};
-    options.insert(options.end(), c.options.begin(), c.options.end());
-    // At the last position of the first, second and third 16384-byte blocks
-    // and past FFFFh.
-    const std::string file2 = with_changes(file1, {0x3FFF, 0x7FFF, 0xBFFF, 0x10005});
-    EXPECT_EQ(visible(compare_report(file1, file2, options)), visible(heading + c.rows));
+    options.insert(options.begin(), "-HP0");
+    return comp_test::compare_row(name, file1, file2, options, heading + rows);
 }
 
-const std::string row_3fff = " 3FFFh        90h    91h         3FFFh    1      01h\n";
-const std::string row_7fff = " 7FFFh    P   50h    52h    R    7FFFh    2      02h\n";
-const std::string row_bfff = " BFFFh        10h    14h         BFFFh    4      04h\n";
-const std::string row_10005 = "10005h        B9h    B1h        10005h    8      08h\n";
-
-INSTANTIATE_TEST_SUITE_P(
-    Starts, CompWindowStart,
-    ::testing::Values(
-        start_case{"from_zero", {}, row_3fff + row_7fff + row_bfff + row_10005},
-        // 3FFFh lies just past the first window, which holds 0 to 3FFEh.
-        start_case{"at_the_first_window_edge", {"-13FFF", "-23FFF"}, row_3fff + row_7fff + row_bfff + row_10005},
-        // A re-based window starts at 4000h and ends before 7FFFh.
-        start_case{"at_a_rebased_window_edge", {"-17FFF", "-27FFF"}, row_7fff + row_bfff + row_10005},
-        start_case{"inside_a_rebased_window", {"-14005", "-24005"}, row_7fff + row_bfff + row_10005},
-        start_case{"one_file_rebased", {"-1BFFF", "-2BFFF"}, row_bfff + row_10005}),
-    test_support::case_name);
-
-// The same at the edges of the 256 KiB blocks that the comparison reads.
+// The comparison reads each file a 256 KiB block at a time.
 static_assert(vx4comp::read_block == 0x40000, "the edges below lie at 256 KiB blocks");
 
 TEST(CompBlocks, ResynchronisesAcrossBlockEdges)
@@ -132,17 +105,19 @@ TEST(CompBlocks, ResynchronisesAcrossBlockEdges)
     EXPECT_EQ(visible(compare_report(file1, file2, {"-HP0"})), visible(heading + rows));
 }
 
-using CompBlockStart = test_support::case_table<start_case>;
+// 110000h bytes, changed at the last position of the first, second and
+// third blocks and past FFFFFh.
+const std::string block_file1 = pattern(0x110000);
+const std::string block_file2 = with_changes(block_file1, {0x3FFFF, 0x7FFFF, 0xBFFFF, 0x100005});
 
-TEST_P(CompBlockStart, FirstByteComparedIsTheByteAtTheStart)
+test_support::cli_case block_start(const char* name, std::vector<std::string> options, const std::string& rows)
 {
-    const start_case& c = GetParam();
-    const std::string file1 = pattern(0x110000);
-    std::vector<std::string> options{"-HP0"};
-    options.insert(options.end(), c.options.begin(), c.options.end());
-    const std::string file2 = with_changes(file1, {0x3FFFF, 0x7FFFF, 0xBFFFF, 0x100005});
-    EXPECT_EQ(visible(compare_report(file1, file2, options)), visible(heading + c.rows));
+    return start_row(name, block_file1, block_file2, std::move(options), rows);
 }
+
+using CompBlockStart = test_support::cli_table;
+
+TEST_P(CompBlockStart, FirstByteComparedIsTheByteAtTheStart) { test_support::expect_cli_case(GetParam()); }
 
 const std::string row_3ffff = "3FFFFh        D0h    D1h        3FFFFh    1      01h\n";
 const std::string row_7ffff = "7FFFFh        D0h    D2h        7FFFFh    2      02h\n";
@@ -152,14 +127,14 @@ const std::string row_100005 = "100005h        B9h    B1h        100005h    8   
 INSTANTIATE_TEST_SUITE_P(
     Starts, CompBlockStart,
     ::testing::Values(
-        start_case{"from_zero", {}, row_3ffff + row_7ffff + row_bffff + row_100005},
+        block_start("from_zero", {}, row_3ffff + row_7ffff + row_bffff + row_100005),
         // 3FFFFh is the last position of the first block.
-        start_case{"at_the_first_block_edge", {"-13FFFF", "-23FFFF"}, row_3ffff + row_7ffff + row_bffff + row_100005},
-        start_case{"past_the_first_block", {"-140000", "-240000"}, row_7ffff + row_bffff + row_100005},
+        block_start("at_the_first_block_edge", {"-13FFFF", "-23FFFF"}, row_3ffff + row_7ffff + row_bffff + row_100005),
+        block_start("past_the_first_block", {"-140000", "-240000"}, row_7ffff + row_bffff + row_100005),
         // A re-based window starts at 40000h and holds 7FFFFh last.
-        start_case{"at_a_rebased_block_edge", {"-17FFFF", "-27FFFF"}, row_7ffff + row_bffff + row_100005},
-        start_case{"inside_a_rebased_block", {"-140005", "-240005"}, row_7ffff + row_bffff + row_100005},
-        start_case{"in_the_third_block", {"-1BFFFF", "-2BFFFF"}, row_bffff + row_100005}),
+        block_start("at_a_rebased_block_edge", {"-17FFFF", "-27FFFF"}, row_7ffff + row_bffff + row_100005),
+        block_start("inside_a_rebased_block", {"-140005", "-240005"}, row_7ffff + row_bffff + row_100005),
+        block_start("in_the_third_block", {"-1BFFFF", "-2BFFFF"}, row_bffff + row_100005)),
     test_support::case_name);
 
 }  // namespace

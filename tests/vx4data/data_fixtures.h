@@ -5,12 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/cli_case.h"
+#include "tests/support/openings.h"
 #include "tests/support/run_program.h"
 
 namespace data_test {
 
-inline const std::string banner =
-    "\nVX486 Disassembler Utilities\nVX4DATA Ver 1.0 - Data Extraction Program\n\n";
+inline const std::string banner = test_support::opening_of("vx4data").err;
 
 inline const std::string usage =
     "COMMAND LINE:  vx4data filename [-argument -argument...]\n"
@@ -35,7 +36,7 @@ inline const std::string usage =
     "     -X<hex#>      LABEL Individual Data Location as DB (Byte).\n"
     "     -Y<hex#>      LABEL Individual Data Location as DW OFFSET.";
 
-inline const std::string err_prefix = "\nERROR: ";
+inline const std::string& err_prefix = test_support::short_err_prefix;
 
 // The framing lines around a listing body, without tab compression.
 inline std::string framed(const std::string& body)
@@ -92,6 +93,15 @@ inline std::string long_text(const std::string& text, const std::string& loc, co
 }
 
 inline std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+
+// A row in which vx4data lists FILE.BIN holding `bytes` with `args`, tab
+// compression off, and ends normally with the listing `out`.
+inline test_support::cli_case list_row(const char* name, std::string bytes, std::vector<std::string> args,
+                                       std::string out)
+{
+    args.insert(args.begin(), {"FILE.BIN", "-T0"});
+    return {{name}, "vx4data", std::move(args), {{"FILE.BIN", std::move(bytes)}}, "", std::move(out), "", 0, {}};
+}
 
 // Runs vx4data with `args` on FILE.BIN holding `bytes`, tab compression off.
 inline test_support::program_run list(const std::string& bytes, std::vector<std::string> args = {},

@@ -5,7 +5,7 @@
 #include "data_fixtures.h"
 #include "frame/line_writer.h"
 #include "tests/support/mz_builder.h"
-#include "tests/support/named_case.h"
+#include "tests/support/cli_case.h"
 #include "tests/support/program_bytes.h"
 
 using namespace data_test;
@@ -13,22 +13,16 @@ using test_support::visible;
 
 namespace {
 
-struct listing_case : test_support::named_case {
-    std::string bytes;
-    std::vector<std::string> args;
-    std::string body;
-};
-
-using DataListing = test_support::case_table<listing_case>;
-
-TEST_P(DataListing, WritesTheItemLines)
+// FILE.BIN holding `bytes`, listed with `args`: the item lines `body`.
+test_support::cli_case listing_row(const char* name, std::string bytes, std::vector<std::string> args,
+                                   const std::string& body)
 {
-    const listing_case& c = GetParam();
-    test_support::program_run run = list(c.bytes, c.args);
-    EXPECT_EQ(visible(run.out), visible(framed(c.body)));
-    EXPECT_EQ(run.err, banner);
-    EXPECT_EQ(run.status, 0);
+    return list_row(name, std::move(bytes), std::move(args), framed(body));
 }
+
+using DataListing = test_support::cli_table;
+
+TEST_P(DataListing, WritesTheItemLines) { test_support::expect_cli_case(GetParam()); }
 
 std::string times(int n, char c) { return std::string(static_cast<size_t>(n), c); }
 
@@ -46,137 +40,137 @@ std::string mz(const std::string& image)
 INSTANTIATE_TEST_SUITE_P(
     Items, DataListing,
     ::testing::Values(
-        listing_case{"run_of_300", times(300, '\0'), {},
-                     db("256 DUP(00h)", "00100") + db("44  DUP(00h)", "00200")},
-        listing_case{"seven_equal_bytes_are_no_run", times(7, '\x01') + "\x02", {},
+        listing_row("run_of_300", times(300, '\0'), {},
+                     db("256 DUP(00h)", "00100") + db("44  DUP(00h)", "00200")),
+        listing_row("seven_equal_bytes_are_no_run", times(7, '\x01') + "\x02", {},
                      dw("0101h", "00100", "0101", "__") + dw("0101h", "00102", "0101", "__") +
-                         dw("0101h", "00104", "0101", "__") + dw("0201h", "00106", "0102", "__")},
-        listing_case{"run_of_8", times(8, '\x01'), {}, db("8   DUP(01h)", "00100")},
-        listing_case{"run_of_256_printable", times(256, 'A'), {}, db("256 DUP(\"A\")", "00100", "41")},
+                         dw("0101h", "00104", "0101", "__") + dw("0201h", "00106", "0102", "__")),
+        listing_row("run_of_8", times(8, '\x01'), {}, db("8   DUP(01h)", "00100")),
+        listing_row("run_of_256_printable", times(256, 'A'), {}, db("256 DUP(\"A\")", "00100", "41")),
         // 263 bytes: a run of 256, then seven left over, too few for a run.
-        listing_case{"run_rest_below_eight", times(263, '\xA0'), {},
+        listing_row("run_rest_below_eight", times(263, '\xA0'), {},
                      db("256 DUP(0A0h)", "00100") + dw("0A0A0h", "00200", "A0A0", "__") +
                          dw("0A0A0h", "00202", "A0A0", "__") + dw("0A0A0h", "00204", "A0A0", "__") +
-                         db("0A0h", "00206")},
-        listing_case{"run_of_spaces", times(20, ' '), {}, db("20  DUP(\" \")", "00100", "20")},
-        listing_case{"run_of_quotes", times(10, '"'), {}, db("10  DUP(22h)", "00100")},
-        listing_case{"text_with_dollar", "Hello, world$\x01\x80", {},
-                     db(quoted("Hello, world$"), "00100") + dw("8001h", "0010D", "0180", "__")},
-        listing_case{"text_of_60", sixty + std::string(1, '\0'), {},
+                         db("0A0h", "00206")),
+        listing_row("run_of_spaces", times(20, ' '), {}, db("20  DUP(\" \")", "00100", "20")),
+        listing_row("run_of_quotes", times(10, '"'), {}, db("10  DUP(22h)", "00100")),
+        listing_row("text_with_dollar", "Hello, world$\x01\x80", {},
+                     db(quoted("Hello, world$"), "00100") + dw("8001h", "0010D", "0180", "__")),
+        listing_row("text_of_60", sixty + std::string(1, '\0'), {},
                      long_text(sixty.substr(0, 48), "00100") + db(quoted(sixty.substr(48)), "00130") +
-                         db("00h", "0013C")},
-        listing_case{"text_of_22", sixty.substr(0, 22) + "\x90", {},
-                     db(quoted(sixty.substr(0, 22)), "00100") + db("90h", "00116")},
-        listing_case{"text_of_23", sixty.substr(0, 23) + "\x90", {},
-                     long_text(sixty.substr(0, 23), "00100") + db("90h", "00117")},
+                         db("00h", "0013C")),
+        listing_row("text_of_22", sixty.substr(0, 22) + "\x90", {},
+                     db(quoted(sixty.substr(0, 22)), "00100") + db("90h", "00116")),
+        listing_row("text_of_23", sixty.substr(0, 23) + "\x90", {},
+                     long_text(sixty.substr(0, 23), "00100") + db("90h", "00117")),
         // The 49th byte is a '$': it begins a text of its own.
-        listing_case{"text_of_48_then_dollar", sixty.substr(0, 48) + "$\x01", {},
+        listing_row("text_of_48_then_dollar", sixty.substr(0, 48) + "$\x01", {},
                      long_text(sixty.substr(0, 48), "00100") + db(quoted("$"), "00130") +
-                         db("01h", "00131")},
-        listing_case{"text_of_48_ending_in_dollar", sixty.substr(0, 47) + "$A", {},
-                     long_text(sixty.substr(0, 47) + "$", "00100") + db(quoted("A"), "00130")},
-        listing_case{"text_then_line_end", "Hi\r\n", {},
-                     db(quoted("Hi"), "00100") + dw("0A0Dh", "00102", "0D0A", "__")},
-        listing_case{"quote_and_printable_byte", "\"\x01" "A", {},
-                     db("22h", "00100") + db("01h", "00101") + db(quoted("A"), "00102")},
-        listing_case{"word_table", std::string("\0\x01\0\x02\0\x03\0\x04\0\x05", 10), {},
+                         db("01h", "00131")),
+        listing_row("text_of_48_ending_in_dollar", sixty.substr(0, 47) + "$A", {},
+                     long_text(sixty.substr(0, 47) + "$", "00100") + db(quoted("A"), "00130")),
+        listing_row("text_then_line_end", "Hi\r\n", {},
+                     db(quoted("Hi"), "00100") + dw("0A0Dh", "00102", "0D0A", "__")),
+        listing_row("quote_and_printable_byte", "\"\x01" "A", {},
+                     db("22h", "00100") + db("01h", "00101") + db(quoted("A"), "00102")),
+        listing_row("word_table", std::string("\0\x01\0\x02\0\x03\0\x04\0\x05", 10), {},
                      dw("0100h", "00100", "0001", "__") + dw("0200h", "00102", "0002", "__") +
                          dw("0300h", "00104", "0003", "__") + dw("0400h", "00106", "0004", "__") +
-                         dw("0500h", "00108", "0005", "__")},
+                         dw("0500h", "00108", "0005", "__")),
         // A table word may match in either byte; a run ends the table.
-        listing_case{"word_table_ends_with_run", std::string("\x41\x01\x42\x01\x43\x01\x44\x01\x45\x01\x46\x01") +
+        listing_row("word_table_ends_with_run", std::string("\x41\x01\x42\x01\x43\x01\x44\x01\x45\x01\x46\x01") +
                                                      times(8, '\x07'), {},
                      dw("0141h", "00100", "4101", "A_") + dw("0142h", "00102", "4201", "B_") +
                          dw("0143h", "00104", "4301", "C_") + dw("0144h", "00106", "4401", "D_") +
                          dw("0145h", "00108", "4501", "E_") + dw("0146h", "0010A", "4601", "F_") +
-                         db("8   DUP(07h)", "0010C")},
-        listing_case{"word_table_up_to_label",
+                         db("8   DUP(07h)", "0010C")),
+        listing_row("word_table_up_to_label",
                      std::string("\0\x01\0\x02\0\x03\0\x04\0\x05\0\x06\0\x07\0\x08", 16), {"-X10A"},
                      dw("0100h", "00100", "0001", "__") + dw("0200h", "00102", "0002", "__") +
                          dw("0300h", "00104", "0003", "__") + dw("0400h", "00106", "0004", "__") +
                          dw("0500h", "00108", "0005", "__") + dw("0600h", "0010A", "0006", "__", "X0010A") +
-                         dw("0700h", "0010C", "0007", "__") + dw("0800h", "0010E", "0008", "__")},
-        listing_case{"word_table_cut_by_label",
+                         dw("0700h", "0010C", "0007", "__") + dw("0800h", "0010E", "0008", "__")),
+        listing_row("word_table_cut_by_label",
                      std::string("\0\x01\0\x02\0\x03\0\x04\0\x05\0\x06\0\x07\0\x08", 16), {"-X10B"},
                      dw("0100h", "00100", "0001", "__") + dw("0200h", "00102", "0002", "__") +
                          dw("0300h", "00104", "0003", "__") + dw("0400h", "00106", "0004", "__") +
                          dw("0500h", "00108", "0005", "__") + db("00h", "0010A") +
                          dw("0006h", "0010B", "0600", "__", "X0010B") + dw("0007h", "0010D", "0700", "__") +
-                         db("08h", "0010F")},
-        listing_case{"no_dups_option", times(10, '\0'), {"-D"},
+                         db("08h", "0010F")),
+        listing_row("no_dups_option", times(10, '\0'), {"-D"},
                      dw("0000h", "00100", "0000", "__") + dw("0000h", "00102", "0000", "__") +
                          dw("0000h", "00104", "0000", "__") + dw("0000h", "00106", "0000", "__") +
-                         dw("0000h", "00108", "0000", "__")}),
+                         dw("0000h", "00108", "0000", "__"))),
     test_support::case_name);
 
 INSTANTIATE_TEST_SUITE_P(
     Labels, DataListing,
     ::testing::Values(
-        listing_case{"w_label_makes_a_word", "\x01\x02" "AB", {"-W102"},
-                     dw("0201h", "00100", "0102", "__") + dw("4241h", "00102", "4142", "AB", "W00102")},
-        listing_case{"y_label_is_named_w_with_offset", "\x01\x02\x34\x12", {"-Y102"},
-                     dw("0201h", "00100", "0102", "__") + dw("Offset X01234", "00102", "3412", "4_", "W00102")},
-        listing_case{"x_label_names_a_text", "\x01\x02" "AB", {"-X102"},
-                     dw("0201h", "00100", "0102", "__") + db(quoted("AB"), "00102", "", "X00102")},
-        listing_case{"first_label_of_a_location_stays", "\x01\x02" "AB", {"-W102", "-X102"},
-                     dw("0201h", "00100", "0102", "__") + dw("4241h", "00102", "4142", "AB", "W00102")},
-        listing_case{"x_label_passed_over_in_mode_2", "ABCD", {"-X102", "-A2"},
-                     dw("4241h", "00100", "4142", "AB") + dw("4443h", "00102", "4344", "CD")},
-        listing_case{"long_text_up_to_w_label", sixty.substr(0, 30) + "\x01\x02", {"-W11E"},
-                     long_text(sixty.substr(0, 30), "00100") + dw("0201h", "0011E", "0102", "__", "W0011E")},
-        listing_case{"label_on_a_long_text", "\x01\x02" + sixty.substr(0, 30), {"-X102"},
-                     dw("0201h", "00100", "0102", "__") + long_text(sixty.substr(0, 30), "00102", "X00102")},
+        listing_row("w_label_makes_a_word", "\x01\x02" "AB", {"-W102"},
+                     dw("0201h", "00100", "0102", "__") + dw("4241h", "00102", "4142", "AB", "W00102")),
+        listing_row("y_label_is_named_w_with_offset", "\x01\x02\x34\x12", {"-Y102"},
+                     dw("0201h", "00100", "0102", "__") + dw("Offset X01234", "00102", "3412", "4_", "W00102")),
+        listing_row("x_label_names_a_text", "\x01\x02" "AB", {"-X102"},
+                     dw("0201h", "00100", "0102", "__") + db(quoted("AB"), "00102", "", "X00102")),
+        listing_row("first_label_of_a_location_stays", "\x01\x02" "AB", {"-W102", "-X102"},
+                     dw("0201h", "00100", "0102", "__") + dw("4241h", "00102", "4142", "AB", "W00102")),
+        listing_row("x_label_passed_over_in_mode_2", "ABCD", {"-X102", "-A2"},
+                     dw("4241h", "00100", "4142", "AB") + dw("4443h", "00102", "4344", "CD")),
+        listing_row("long_text_up_to_w_label", sixty.substr(0, 30) + "\x01\x02", {"-W11E"},
+                     long_text(sixty.substr(0, 30), "00100") + dw("0201h", "0011E", "0102", "__", "W0011E")),
+        listing_row("label_on_a_long_text", "\x01\x02" + sixty.substr(0, 30), {"-X102"},
+                     dw("0201h", "00100", "0102", "__") + long_text(sixty.substr(0, 30), "00102", "X00102")),
         // The origin in force when an option is read converts it; labels
         // are named with the final origin.
-        listing_case{"origin_after_label", mz("\x01\x02" "AB"), {"-X2", "-HP100"},
-                     dw("0201h", "00100", "0102", "__") + db(quoted("AB"), "00102", "", "X00102")},
+        listing_row("origin_after_label", mz("\x01\x02" "AB"), {"-X2", "-HP100"},
+                     dw("0201h", "00100", "0102", "__") + db(quoted("AB"), "00102", "", "X00102")),
         // Read with the origin 100h, the label lies below it: after the end.
-        listing_case{"label_below_origin_after_end", "\x01\x02" "AB", {"-X2", "-HP0"},
-                     dw("0201h", "00000", "0102", "__") + db(quoted("AB"), "00002")},
+        listing_row("label_below_origin_after_end", "\x01\x02" "AB", {"-X2", "-HP0"},
+                     dw("0201h", "00000", "0102", "__") + db(quoted("AB"), "00002")),
         // A label at the end marker's place leaves the marker, which ends the walk.
-        listing_case{"label_at_end_marker", times(32, '\0'), {"-E10F", "-X111"}, db("16  DUP(00h)", "00100")},
+        listing_row("label_at_end_marker", times(32, '\0'), {"-E10F", "-X111"}, db("16  DUP(00h)", "00100")),
         // Labels before the region's start name no line: the first line is
         // at another location, and an Offset operand of that name would be
         // assembled to the wrong value.
-        listing_case{"labels_before_region_start_dropped",
+        listing_row("labels_before_region_start_dropped",
                      "\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0A\x0B\x0C\x0D\x0E" "Hello\x90\x91\x05\x01",
                      {"-B10E", "-X105", "-W107", "-Y115"},
                      db(quoted("Hello"), "0010E") + dw("9190h", "00113", "9091", "__") +
-                         dw("Offset X00105", "00115", "0501", "__", "W00115")},
-        listing_case{"region_begin_and_end", "ABCDEFGH\x01\x02", {"-B102", "-E104"},
-                     db(quoted("CDE"), "00102")},
-        listing_case{"origin_changed_after_end", "ABCDEFGH\x01\x02", {"-E104", "-HP0"},
-                     db(quoted("ABCDE"), "00000")},
-        listing_case{"end_before_begin_runs_to_image_end", "ABCDEFGH", {"-B104", "-E102"},
-                     db(quoted("EFGH"), "00104")},
-        listing_case{"end_past_image_runs_to_image_end", "ABCD", {"-B101", "-E200"}, db(quoted("BCD"), "00101")},
-        listing_case{"begin_past_image_starts_at_0", "ABCD", {"-B200"}, db(quoted("ABCD"), "00100")}),
+                         dw("Offset X00105", "00115", "0501", "__", "W00115")),
+        listing_row("region_begin_and_end", "ABCDEFGH\x01\x02", {"-B102", "-E104"},
+                     db(quoted("CDE"), "00102")),
+        listing_row("origin_changed_after_end", "ABCDEFGH\x01\x02", {"-E104", "-HP0"},
+                     db(quoted("ABCDE"), "00000")),
+        listing_row("end_before_begin_runs_to_image_end", "ABCDEFGH", {"-B104", "-E102"},
+                     db(quoted("EFGH"), "00104")),
+        listing_row("end_past_image_runs_to_image_end", "ABCD", {"-B101", "-E200"}, db(quoted("BCD"), "00101")),
+        listing_row("begin_past_image_starts_at_0", "ABCD", {"-B200"}, db(quoted("ABCD"), "00100"))),
     test_support::case_name);
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, DataListing,
     ::testing::Values(
-        listing_case{"mode_1_all_bytes", "Hi\x01\x02", {"-A1"},
+        listing_row("mode_1_all_bytes", "Hi\x01\x02", {"-A1"},
                      db(quoted("H"), "00100", "48") + db(quoted("i"), "00101", "69") + db("01h", "00102") +
-                         db("02h", "00103")},
-        listing_case{"mode_1_keeps_word_tables", std::string("\0\x01\0\x02\0\x03\0\x04\0\x05", 10), {"-A1"},
+                         db("02h", "00103")),
+        listing_row("mode_1_keeps_word_tables", std::string("\0\x01\0\x02\0\x03\0\x04\0\x05", 10), {"-A1"},
                      dw("0100h", "00100", "0001", "__") + dw("0200h", "00102", "0002", "__") +
                          dw("0300h", "00104", "0003", "__") + dw("0400h", "00106", "0004", "__") +
-                         dw("0500h", "00108", "0005", "__")},
-        listing_case{"mode_2_odd_length", "ABC", {"-A2"},
-                     dw("4241h", "00100", "4142", "AB") + db(quoted("C"), "00102", "43")},
-        listing_case{"mode_3_no_word_tables", "A\x01" "A\x02" "A\x03" "A\x04" "A\x05", {"-A3"},
+                         dw("0500h", "00108", "0005", "__")),
+        listing_row("mode_2_odd_length", "ABC", {"-A2"},
+                     dw("4241h", "00100", "4142", "AB") + db(quoted("C"), "00102", "43")),
+        listing_row("mode_3_no_word_tables", "A\x01" "A\x02" "A\x03" "A\x04" "A\x05", {"-A3"},
                      db(quoted("A"), "00100") + db("01h", "00101") + db(quoted("A"), "00102") + db("02h", "00103") +
                          db(quoted("A"), "00104") + db("03h", "00105") + db(quoted("A"), "00106") +
-                         db("04h", "00107") + db(quoted("A"), "00108") + db("05h", "00109")},
-        listing_case{"mode_0_same_bytes_as_table", "A\x01" "A\x02" "A\x03" "A\x04" "A\x05", {},
+                         db("04h", "00107") + db(quoted("A"), "00108") + db("05h", "00109")),
+        listing_row("mode_0_same_bytes_as_table", "A\x01" "A\x02" "A\x03" "A\x04" "A\x05", {},
                      dw("0141h", "00100", "4101", "A_") + dw("0241h", "00102", "4102", "A_") +
                          dw("0341h", "00104", "4103", "A_") + dw("0441h", "00106", "4104", "A_") +
-                         dw("0541h", "00108", "4105", "A_")},
-        listing_case{"mode_4_offsets", "\x34\x12\x78\xA6\x01", {"-A4"},
+                         dw("0541h", "00108", "4105", "A_")),
+        listing_row("mode_4_offsets", "\x34\x12\x78\xA6\x01", {"-A4"},
                      dw("Offset X01234", "00100", "3412", "4_") + dw("Offset X0A678", "00102", "78A6", "x_") +
-                         db("01h", "00104")},
-        listing_case{"mode_digit_out_of_range_ignored", "ABC", {"-A5"}, db(quoted("ABC"), "00100")}),
+                         db("01h", "00104")),
+        listing_row("mode_digit_out_of_range_ignored", "ABC", {"-A5"}, db(quoted("ABC"), "00100"))),
     test_support::case_name);
 
 TEST(DataListing, DataSegmentAndBaseSegmentInComments)

@@ -9,10 +9,12 @@
 #include <sstream>
 
 #include "data_fixtures.h"
+#include "tests/support/child_process.h"
 #include "tests/support/mz_builder.h"
 #include "tests/support/named_case.h"
 #include "tests/support/program_bytes.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/file_bytes.h"
 
 using test_support::program_like;
 using test_support::program_mix;
@@ -82,7 +84,7 @@ using DataRoundTrip = test_support::case_table<trip_case>;
 
 TEST_P(DataRoundTrip, AssemblesToTheRegionsBytes)
 {
-    if (std::system("command -v nasm >/dev/null 2>&1") != 0)
+    if (!test_support::find_on_path("nasm"))
         GTEST_SKIP() << "nasm is not on PATH: the round trip needs NASM 2.16 (Debian package nasm)";
     const trip_case& c = GetParam();
     std::vector<std::string> args = c.args;
@@ -91,14 +93,12 @@ TEST_P(DataRoundTrip, AssemblesToTheRegionsBytes)
     ASSERT_EQ(run.status, 0) << run.out;
 
     test_support::scratch_dir dir;
-    const std::string asm_path = (dir.path() / "list.asm").string();
-    const std::string bin_path = (dir.path() / "list.bin").string();
     dir.write("list.asm", nasm_source(run.out, c.org));
-    const std::string command = "nasm -f bin -o '" + bin_path + "' '" + asm_path + "' 2>'" +
-                                (dir.path() / "nasm.err").string() + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0) << "nasm failed on the listing:\n" << run.out;
-    std::ifstream built(bin_path, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(built)), std::istreambuf_iterator<char>());
+    test_support::child_options nasm;
+    nasm.argv = {"nasm", "-f", "bin", "-o", "list.bin", "list.asm"};
+    nasm.dir = dir.path().string();
+    ASSERT_EQ(test_support::run_child(nasm).status, 0) << "nasm failed on the listing:\n" << run.out;
+    std::string bytes = test_support::read_file(dir.path() / "list.bin");
     const std::string region = c.file.substr(c.from, c.to - c.from);
     ASSERT_EQ(bytes.size(), region.size());
     EXPECT_TRUE(bytes == region) << "the assembled bytes differ from the region";

@@ -4,11 +4,12 @@
 #include <string>
 
 #include "tests/support/mz_builder.h"
+#include "tests/support/openings.h"
 #include "tests/support/run_program.h"
 
 namespace hdr_test {
 
-inline const std::string banner = "\nVX486 Disassembler Utilities\n";
+inline const std::string banner = test_support::opening_of("vx4hdr").err;
 
 inline const std::string usage =
     "VX4HDR Ver 1.0 - EXE File Header Program\n"

@@ -11,6 +11,7 @@
 
 #include "decoder.h"
 #include "list_fixtures.h"
+#include "tests/support/child_process.h"
 #include "tests/support/run_program.h"
 
 namespace {
@@ -89,7 +90,7 @@ std::string first_difference(const std::string& listing, const std::string& prog
 
 TEST(ListEncodings, EveryLineAssemblesToItsOwnBytes)
 {
-    if (!list_test::on_path("nasm"))
+    if (!test_support::find_on_path("nasm"))
         GTEST_SKIP() << "nasm is not on PATH";
     const std::vector<std::string> table = encodings();
     ASSERT_GT(table.size(), 5000u);

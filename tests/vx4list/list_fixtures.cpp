@@ -3,11 +3,11 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <sstream>
 
+#include "tests/support/child_process.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scratch_dir.h"
 
@@ -33,15 +33,18 @@ std::string assemble(const std::string& source, const std::string& preamble_file
 {
     test_support::scratch_dir dir;
     dir.write("in.asm", source);
-    const std::string out = (dir.path() / "out.bin").string();
-    std::string command = "nasm -f bin";
+    test_support::child_options nasm;
+    nasm.argv = {"nasm", "-f", "bin"};
     if (!preamble_file.empty())
-        command += " -p '" + preamble_file + "'";
-    command += " -o '" + out + "' '" + (dir.path() / "in.asm").string() + "' 2>&1";
-    if (std::system(command.c_str()) != 0)
+        nasm.argv.insert(nasm.argv.end(), {"-p", preamble_file});
+    nasm.argv.insert(nasm.argv.end(), {"-o", "out.bin", "in.asm"});
+    nasm.dir = dir.path().string();
+    const test_support::child_run run = test_support::run_child(nasm);
+    if (run.status != 0) {
+        std::fputs(run.out.c_str(), stderr);  // NASM's messages, for the failure
         return "";
-    std::ifstream f(out, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    }
+    return test_support::read_file(dir.path() / "out.bin");
 }
 
 std::vector<statement> statements(const std::string& listing)

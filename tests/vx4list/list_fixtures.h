@@ -9,10 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/child_process.h"
+#include "tests/support/openings.h"
+
 namespace list_test {
 
-inline const std::string banner = "\nVX486 Disassembler Utilities\nVX4LIST Ver 1.0 - Disassembly Listing Program\n";
-inline const std::string err_prefix = "\n\nERROR: ";
+inline const std::string banner = test_support::opening_of("vx4list").err;
+inline const std::string& err_prefix = test_support::err_prefix;
 inline const std::string usage =
     " \n"
     "COMMAND LINE:  vx4list filename[.EXE|.COM] [-argument -argument...]\n"
@@ -32,11 +35,6 @@ inline const std::string preamble = VX_LIST_SOURCE_DIR "/vx4list.mac";
 // The bytes NASM makes of `source` (with `preamble_file` first, when
 // given); empty when it fails.
 std::string assemble(const std::string& source, const std::string& preamble_file = "");
-
-inline bool on_path(const std::string& program)
-{
-    return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
-}
 
 // The three comment lines a listing begins with.
 inline std::string heading(const std::string& title)

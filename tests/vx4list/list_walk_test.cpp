@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "list_fixtures.h"
+#include "tests/support/child_process.h"
 #include "tests/support/mz_builder.h"
 #include "tests/support/run_program.h"
 
@@ -73,7 +74,7 @@ hidden: mov al, 9                   ; reached only through -C
 
 TEST(ListWalk, ComProgramRoundTripsWithCodeAndDataApart)
 {
-    if (!list_test::on_path("nasm"))
+    if (!test_support::find_on_path("nasm"))
         GTEST_SKIP() << "nasm is not on PATH";
     const std::string program = assemble(com_source);
     ASSERT_FALSE(program.empty());
@@ -126,7 +127,7 @@ far_part:
 
 TEST(ListWalk, MzProgramFollowsARelocatedFarCall)
 {
-    if (!list_test::on_path("nasm"))
+    if (!test_support::find_on_path("nasm"))
         GTEST_SKIP() << "nasm is not on PATH";
     std::string image = assemble(mz_image_source);
     ASSERT_EQ(image.size(), 52u);
@@ -150,7 +151,7 @@ TEST(ListWalk, MzProgramFollowsARelocatedFarCall)
 // -B and -E cut the listing, -HP sets the origin.
 TEST(ListWalk, Options)
 {
-    if (!list_test::on_path("nasm"))
+    if (!test_support::find_on_path("nasm"))
         GTEST_SKIP() << "nasm is not on PATH";
     const std::string program = assemble(com_source);
     const std::string walked = list("PROG.COM", program);
@@ -180,7 +181,7 @@ TEST(ListWalk, Options)
 // direction bit round-trips with no instruction written as DB.
 TEST(ListWalk, OtherDirectionBitNeedsNoDb)
 {
-    if (!list_test::on_path("nasm"))
+    if (!test_support::find_on_path("nasm"))
         GTEST_SKIP() << "nasm is not on PATH";
     std::string source = "bits 16\norg 100h\n";
     int n = 0;

@@ -8,8 +8,6 @@
 #include "xref_fixtures.h"
 
 using test_support::file_map;
-using test_support::run_program;
-using test_support::visible;
 using xref_test::err_prefix;
 using xref_test::heading;
 using xref_test::row;
@@ -26,7 +24,7 @@ using XrefCommandLine = test_support::case_table<cli_case>;
 
 TEST_P(XrefCommandLine, GivesExactStreamsStatusAndFiles)
 {
-    test_support::expect_cli_case("vx4xref", GetParam(), "", xref_test::banner);
+    test_support::expect_cli_case(GetParam());
 }
 
 const file_map prog{{"PROG.DIS", listing}};
@@ -39,34 +37,34 @@ file_map with(file_map files, const std::string& name, const std::string& bytes)
 
 cli_case bad(const char* name, std::vector<std::string> args, int number)
 {
-    return {name, std::move(args), prog, "", err_prefix + "Invalid command line argument: " + std::to_string(number) + "\n",
+    return {name, "vx4xref", std::move(args), prog, "", "", err_prefix + "Invalid command line argument: " + std::to_string(number) + "\n",
             1, {}};
 }
 
 cli_case good(const char* name, std::vector<std::string> args, file_map files, const std::string& outname,
               const std::string& file, const std::string& body = tabbed_report)
 {
-    return {name, std::move(args), std::move(files), xref_test::console_end(outname), "", 0,
+    return {name, "vx4xref", std::move(args), std::move(files), "", xref_test::console_end(outname), "", 0,
             {{file, heading(outname, 1) + body}}};
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, XrefCommandLine,
     ::testing::Values(
-        cli_case{"no_argument", {}, {}, "", xref_test::usage, 1, {}},
-        cli_case{"option_first", {"-O", "prog"}, prog, "", xref_test::usage, 1, {}},
-        cli_case{"slash_first", {"/X"}, prog, "", xref_test::usage, 1, {}},
+        cli_case{"no_argument", "vx4xref", {}, {}, "", "", xref_test::usage, 1, {}},
+        cli_case{"option_first", "vx4xref", {"-O", "prog"}, prog, "", "", xref_test::usage, 1, {}},
+        cli_case{"slash_first", "vx4xref", {"/X"}, prog, "", "", xref_test::usage, 1, {}},
         // Only the exact words are answered, alone on standard output.
-        cli_case{"help", {"--help"}, {}, xref_test::usage, "", 0, {}},
-        cli_case{"version", {"--version", "prog"}, prog, "VX486 Disassembler Utilities\nVX4XREF - Cross-Reference\n", "", 0, {}},
-        cli_case{"other_long_word", {"--foo"}, {}, "", xref_test::usage, 1, {}},
+        cli_case{"help", "vx4xref", {"--help"}, {}, "", xref_test::usage, "", 0, {}},
+        cli_case{"version", "vx4xref", {"--version", "prog"}, prog, "", test_support::program_texts_of("vx4xref").version, "", 0, {}},
+        cli_case{"other_long_word", "vx4xref", {"--foo"}, {}, "", "", xref_test::usage, 1, {}},
         // The listing is opened before any option is looked at.
-        cli_case{"missing_input_before_options", {"prog.lst", "-Z"}, {}, "", "Can't open input file: PROG.DIS\n", 1, {}},
-        cli_case{"missing_input_in_dotted_directory", {"sub.d/prog"}, {}, "",
+        cli_case{"missing_input_before_options", "vx4xref", {"prog.lst", "-Z"}, {}, "", "", "Can't open input file: PROG.DIS\n", 1, {}},
+        cli_case{"missing_input_in_dotted_directory", "vx4xref", {"sub.d/prog"}, {}, "", "",
                  "Can't open input file: SUB.D/PROG.DIS\n", 1, {}},
-        cli_case{"absolute_path_is_a_name", {"/no/such/prog"}, {}, "", "Can't open input file: /NO/SUCH/PROG.DIS\n",
+        cli_case{"absolute_path_is_a_name", "vx4xref", {"/no/such/prog"}, {}, "", "", "Can't open input file: /NO/SUCH/PROG.DIS\n",
                  1, {}},
-        cli_case{"directory_is_no_listing", {"prog"}, {{"PROG.DIS/x", ""}}, "", "Can't open input file: PROG.DIS\n",
+        cli_case{"directory_is_no_listing", "vx4xref", {"prog"}, {{"PROG.DIS/x", ""}}, "", "", "Can't open input file: PROG.DIS\n",
                  1, {}},
         bad("unknown_letter", {"prog", "-Q"}, 2),
         bad("word_without_prefix", {"prog", "-T4", "extra"}, 3),
@@ -83,20 +81,20 @@ INSTANTIATE_TEST_SUITE_P(
         bad("comment_letter", {"prog", "-cx"}, 2),
         bad("comment_twice", {"prog", "-C", "-C1"}, 3),
         // Options come before the output file's existence test.
-        cli_case{"option_error_before_existing_output", {"prog", "-Q"}, with(prog, "PROG.XRF", "keep"), "",
+        cli_case{"option_error_before_existing_output", "vx4xref", {"prog", "-Q"}, with(prog, "PROG.XRF", "keep"), "", "",
                  err_prefix + "Invalid command line argument: 2\n", 1, {}},
-        cli_case{"default_output_exists", {"prog"}, with(prog, "PROG.XRF", "keep me"), "",
+        cli_case{"default_output_exists", "vx4xref", {"prog"}, with(prog, "PROG.XRF", "keep me"), "", "",
                  err_prefix + "Output file already exists: PROG.XRF\n", 1, {}},
-        cli_case{"output_exists_in_other_case", {"prog", "-oReport"}, with(prog, "report.xrf", "keep"), "",
+        cli_case{"output_exists_in_other_case", "vx4xref", {"prog", "-oReport"}, with(prog, "report.xrf", "keep"), "", "",
                  err_prefix + "Output file already exists: REPORT.XRF\n", 1, {}},
-        cli_case{"output_cannot_be_created", {"prog", "-Onodir/x"}, prog, "",
+        cli_case{"output_cannot_be_created", "vx4xref", {"prog", "-Onodir/x"}, prog, "", "",
                  err_prefix + "Can't open output file: NODIR/X.XRF\n", 1, {}},
-        cli_case{"input_name_too_long", {std::string(80, 'a')}, {}, "",
-                 err_prefix + "Name too long (79 characters at most): " + std::string(80, 'A') + "\n", 1, {}},
-        cli_case{"input_name_too_long_with_extension", {std::string(76, 'a')}, {}, "",
-                 err_prefix + "Name too long (79 characters at most): " + std::string(76, 'A') + ".DIS\n", 1, {}},
-        cli_case{"output_name_too_long", {"prog", "-O" + std::string(77, 'b')}, prog, "",
-                 err_prefix + "Name too long (79 characters at most): " + std::string(77, 'B') + ".XRF\n", 1, {}},
+        cli_case{"input_name_too_long", "vx4xref", {std::string(4096, 'a')}, {}, "", "",
+                 err_prefix + "Name too long (4095 characters at most): " + std::string(4096, 'A') + "\n", 1, {}},
+        cli_case{"input_name_too_long_with_extension", "vx4xref", {std::string(4092, 'a')}, {}, "", "",
+                 err_prefix + "Name too long (4095 characters at most): " + std::string(4092, 'A') + ".DIS\n", 1, {}},
+        cli_case{"output_name_too_long", "vx4xref", {"prog", "-O" + std::string(4092, 'b')}, prog, "", "",
+                 err_prefix + "Name too long (4095 characters at most): " + std::string(4092, 'B') + ".XRF\n", 1, {}},
         good("default_output", {"prog"}, prog, "PROG.XRF", "PROG.XRF"),
         good("extension_replaced", {"Prog.Lst"}, {{"prog.dis", listing}}, "PROG.XRF", "PROG.XRF"),
         good("default_output_in_current_directory", {"sub.d/prog"}, {{"SUB.D/PROG.DIS", listing}}, "PROG.XRF",
@@ -110,48 +108,27 @@ INSTANTIATE_TEST_SUITE_P(
              "PROG.XRF", report)),
     test_support::case_name);
 
-const std::string fake_lpr = "#!/bin/sh\ncat > printed.txt\n";
-
-test_support::run_setup printer_setup(const std::string& lpr)
+// A run with `lpr` as the spooler (none when empty).
+cli_case printing(const char* name, std::vector<std::string> args, const std::string& lpr, std::string out,
+                  std::string err, int status, file_map files_after = {})
 {
-    test_support::run_setup setup{prog, "", {"PATH=$DIR/bin:/usr/bin:/bin"}, {"bin/lpr"}};
-    setup.files["bin/lpr"] = lpr;
-    return setup;
+    return test_support::with_spooler(
+        {name, "vx4xref", std::move(args), prog, "", std::move(out), std::move(err), status, std::move(files_after)}, lpr);
 }
 
-TEST(XrefPrinter, ReportGoesToTheSpoolerAndTheConsoleSaysPrinter)
-{
-    test_support::program_run run = run_program("vx4xref", {"prog", "-PRINTER", "-T0"}, printer_setup(fake_lpr));
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, xref_test::console_end("PRINTER"));
-    EXPECT_EQ(run.err, xref_test::banner);
-    EXPECT_EQ(visible(run.files["printed.txt"]), visible(heading("PRINTER", 1) + report));
-    EXPECT_EQ(run.files.count("PROG.XRF"), 0u);
-}
-
-TEST(XrefPrinter, OutputAfterPrinterIsRefused)
-{
-    test_support::program_run run = run_program("vx4xref", {"prog", "-PRN", "-Oout"}, printer_setup(fake_lpr));
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, xref_test::banner + err_prefix + "Invalid command line argument: 3\n");
-    EXPECT_EQ(run.files.count("OUT.XRF"), 0u);
-}
-
-TEST(XrefPrinter, MissingSpoolerCannotBeOpened)
-{
-    test_support::run_setup setup{prog, "", {"PATH=$DIR/none"}, {}};
-    test_support::program_run run = run_program("vx4xref", {"prog", "-PR"}, setup);
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, xref_test::banner + err_prefix + "Can't open output file: PRINTER\n");
-}
-
-TEST(XrefPrinter, FailingSpoolerIsAWriteFailure)
-{
-    test_support::program_run run = run_program("vx4xref", {"prog", "-PRN"}, printer_setup("#!/bin/sh\nexit 1\n"));
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, xref_test::console_end("PRINTER"));
-    EXPECT_EQ(run.err, xref_test::banner + err_prefix + "Writing to: PRINTER\n");
-}
+INSTANTIATE_TEST_SUITE_P(
+    Printer, XrefCommandLine,
+    ::testing::Values(
+        // The report goes to the spooler and the console says PRINTER.
+        printing("report_goes_to_the_spooler", {"prog", "-PRINTER", "-T0"}, test_support::spooler_to_file,
+                 xref_test::console_end("PRINTER"), "", 0, {{"printed.txt", heading("PRINTER", 1) + report}}),
+        // The spooler, started when -P is read, is given no job.
+        printing("output_after_printer_is_refused", {"prog", "-PRN", "-Oout"}, test_support::spooler_to_file, "",
+                 err_prefix + "Invalid command line argument: 3\n", 1, {{"printed.txt", ""}}),
+        printing("missing_spooler_cannot_be_opened", {"prog", "-PR"}, "", "",
+                 err_prefix + "Can't open output file: PRINTER\n", 1),
+        printing("failing_spooler_is_a_write_failure", {"prog", "-PRN"}, "#!/bin/sh\nexit 1\n",
+                 xref_test::console_end("PRINTER"), err_prefix + "Writing to: PRINTER\n", 1)),
+    test_support::case_name);
 
 }  // namespace

@@ -1,18 +1,21 @@
 // Shared texts and helpers of the cross-referencer tests.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "tests/support/cli_case.h"
+#include "tests/support/openings.h"
 #include "tests/support/run_program.h"
 
 namespace xref_test {
 
-inline const std::string banner = "\nVX486 Disassembler Utilities\nVX4XREF - Cross-Reference\n";
-inline const std::string err_prefix = "\n\nERROR: ";
+inline const std::string banner = test_support::opening_of("vx4xref").err;
+inline const std::string& err_prefix = test_support::err_prefix;
 
 inline const std::string usage =
     "VX4XREF - Cross-Reference\n"
@@ -60,6 +63,31 @@ inline std::string row(const std::string& name, std::initializer_list<uint32_t> 
 }
 
 inline std::string console_end(const std::string& outname) { return "\n\nWriting to File: " + outname + "\n"; }
+
+// The console of a run over a listing of `lines` lines (statements of one
+// line each) written to `outname`: a progress line at every hundredth line,
+// then the closing line.
+inline std::string console_of(size_t lines, const std::string& outname)
+{
+    std::string text;
+    for (size_t line = 100; line <= lines; line += 100) {
+        char progress[32];
+        std::snprintf(progress, sizeof progress, "\nLINE: %8zu", line);
+        text += progress;
+    }
+    return text + console_end(outname);
+}
+
+// A row in which vx4xref cross-references `listing` as PROG.DIS with
+// `options` and ends normally, PROG.XRF holding `report`.
+inline test_support::cli_case xref_row(const char* name, std::string listing, std::vector<std::string> options,
+                                       std::string report)
+{
+    options.insert(options.begin(), "prog");
+    const size_t lines = static_cast<size_t>(std::count(listing.begin(), listing.end(), '\n'));
+    return {{name}, "vx4xref", std::move(options), {{"PROG.DIS", std::move(listing)}}, "",
+            console_of(lines, "PROG.XRF"), "", 0, {{"PROG.XRF", std::move(report)}}};
+}
 
 // Cross-references `listing` as PROG.DIS with `options`.
 inline test_support::program_run xref(const std::string& listing, const std::vector<std::string>& options = {})

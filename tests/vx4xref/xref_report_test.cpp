@@ -1,6 +1,7 @@
-// The report's layout: entries of one, nine and ten addresses, long names,
-// continuation lines, the pages of 56 lines and their headings, tab
-// compression, and a listing of thousands of ascending labels.
+// The report's layout: entries of every count of addresses up to twelve and
+// of three lines, long names, continuation lines, the pages of 56 lines and
+// their headings, tab compression, and a listing of thousands of ascending
+// labels.
 #include <gtest/gtest.h>
 
 #include "xref_fixtures.h"
@@ -32,16 +33,17 @@ std::string report_of(const std::string& listing, std::vector<std::string> optio
     return run.files["PROG.XRF"];
 }
 
-TEST(XrefEntries, OneNineAndTenAddresses)
+// Each continuation line holds nine addresses again, the third as the second.
+TEST(XrefEntries, EntryOfThreeLines)
 {
-    const std::string listing = uses("TEN_TIMES", 10, 0x201) + uses("ONCE1", 1, 0x10) + uses("NINE_TIMES", 9, 0x101);
+    const std::string listing = uses("NINETEEN", 19, 0x301) + uses("LATER", 1, 0x10);
     EXPECT_EQ(visible(report_of(listing)),
               visible(heading("PROG.XRF", 1) +
-                      "NINE_TIMES         00101  00102  00103  00104  00105  00106  00107  00108  00109\n"
-                      "ONCE1              00010\n"
+                      "LATER              00010\n"
                       "\n"
-                      "TEN_TIMES          00201  00202  00203  00204  00205  00206  00207  00208  00209\n"
-                      "                   0020A\n"));
+                      "NINETEEN           00301  00302  00303  00304  00305  00306  00307  00308  00309\n"
+                      "                   0030A  0030B  0030C  0030D  0030E  0030F  00310  00311  00312\n"
+                      "                   00313\n"));
 }
 
 TEST(XrefEntries, EveryCountOfOccurrencesUpToTwelve)
@@ -158,30 +160,28 @@ TEST(XrefPages, HeadingNamesTheOutputAndPagesCountOn)
               "Vornex 486 (TM) - Cross-Reference : A_REPORT_NAME_OF_THIRTY_THREE_CH.XRFPage   1\n\n");
 }
 
-struct tab_case : test_support::named_case {
-    std::vector<std::string> options;
-    std::string entry;
-};
-
-using XrefTabs = test_support::case_table<tab_case>;
-
-TEST_P(XrefTabs, CompressEntriesButNotHeadings)
+// Three uses of LOOP1 cross-referenced with `options`: the report's one
+// entry after its heading.
+test_support::cli_case tab_row(const char* name, std::vector<std::string> options, const std::string& entry)
 {
-    const tab_case& c = GetParam();
-    EXPECT_EQ(visible(report_of(uses("LOOP1", 3, 0x10), c.options)), visible(heading("PROG.XRF", 1) + c.entry));
+    return xref_test::xref_row(name, uses("LOOP1", 3, 0x10), std::move(options), heading("PROG.XRF", 1) + entry);
 }
+
+using XrefTabs = test_support::cli_table;
+
+TEST_P(XrefTabs, CompressEntriesButNotHeadings) { test_support::expect_cli_case(GetParam()); }
 
 const std::string untabbed = row("LOOP1", {0x10, 0x11, 0x12});
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, XrefTabs,
-    ::testing::Values(tab_case{"default_eight", {}, "LOOP1\t\t   00010  00011  00012\n"},
-                      tab_case{"four", {"-T4"}, "LOOP1\t\t\t   00010  00011  00012\n"},
-                      tab_case{"one_keeps_spaces", {"-T1"}, untabbed},
-                      tab_case{"zero", {"-T0"}, untabbed},
-                      tab_case{"bare_switches_off", {"-T"}, untabbed},
-                      tab_case{"two_digits_switch_off", {"-T10"}, untabbed},
-                      tab_case{"letter_keeps_eight", {"-TX"}, "LOOP1\t\t   00010  00011  00012\n"}),
+    ::testing::Values(tab_row("default_eight", {}, "LOOP1\t\t   00010  00011  00012\n"),
+                      tab_row("four", {"-T4"}, "LOOP1\t\t\t   00010  00011  00012\n"),
+                      tab_row("one_keeps_spaces", {"-T1"}, untabbed),
+                      tab_row("zero", {"-T0"}, untabbed),
+                      tab_row("bare_switches_off", {"-T"}, untabbed),
+                      tab_row("two_digits_switch_off", {"-T10"}, untabbed),
+                      tab_row("letter_keeps_eight", {"-TX"}, "LOOP1\t\t   00010  00011  00012\n")),
     test_support::case_name);
 
 TEST(XrefOrder, ThousandsOfAscendingLabels)

@@ -6,14 +6,14 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <random>
-#include <sys/wait.h>
 #include <sstream>
 
+#include "tests/support/run_program.h"
 #include "tests/support/scratch_dir.h"
 #include "xref_driver.h"
 #include "xref_fixtures.h"
+#include "tests/support/file_bytes.h"
 
 namespace {
 
@@ -42,10 +42,8 @@ TEST(XrefRobustness, RandomListingsGiveAReport)
         const std::vector<std::string> modes{"-C0", "-C1", "-C2", "-C3", "-C"};
         ASSERT_EQ(vx4xref::run({"vx4xref", "prog", modes[static_cast<size_t>(round) % modes.size()]}, io), 0) << "round " << round;
         EXPECT_EQ(err.str(), xref_test::banner);
-        std::ifstream report("PROG.XRF", std::ios::binary);
-        std::string first_line;
-        std::getline(report, first_line);
-        EXPECT_EQ(first_line + "\n\n", xref_test::heading("PROG.XRF", 1));
+        const std::string report = test_support::read_file("PROG.XRF");
+        EXPECT_EQ(report.substr(0, report.find('\n')) + "\n\n", xref_test::heading("PROG.XRF", 1));
     }
 }
 
@@ -65,22 +63,15 @@ TEST(XrefLimits, MemoryThatRunsOutEndsTheScanWithoutAReport)
     }
     dir.write("PROG.DIS", listing);
     dir.write("SMALL.DIS", "LABEL1:\tNOP\t;00010\n");
-    const std::string program = test_support::program_path("vx4xref");
-    auto run_limited = [&](const std::string& name) {
-        const std::string command = "cd '" + dir.path().string() + "' && ulimit -v 16000 && exec '" + program +
-                                    "' " + name + " >out.txt 2>err.txt";
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    };
-    auto read_all = [&](const char* name) {
-        std::ifstream f(dir.path() / name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-    };
-    ASSERT_EQ(run_limited("small"), 0);
-    EXPECT_EQ(run_limited("prog"), 1);
-    EXPECT_EQ(read_all("err.txt"), xref_test::banner + "\n\nERROR: Not enough memory available\n");
-    EXPECT_EQ(read_all("out.txt").find("Writing to File"), std::string::npos);
-    EXPECT_EQ(read_all("PROG.XRF"), "");
+    test_support::run_limits limits;
+    limits.address_space_limit = 16000 * 1024;
+    const std::string at = dir.path().string();
+    ASSERT_EQ(test_support::run_program_in(at, "vx4xref", {"small"}, {}, limits).status, 0);
+    const test_support::program_run run = test_support::run_program_in(at, "vx4xref", {"prog"}, {}, limits);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, xref_test::banner + "\n\nERROR: Not enough memory available\n");
+    EXPECT_EQ(run.out.find("Writing to File"), std::string::npos);
+    EXPECT_EQ(test_support::read_file(dir.path() / "PROG.XRF"), "");
 #endif
 }
 

@@ -4,13 +4,13 @@
 #include <fstream>
 
 #include "xref_fixtures.h"
+#include "tests/support/file_bytes.h"
 
 namespace {
 
 TEST(XrefSample, GreetListing)
 {
-    std::ifstream f(VX_SAMPLES_DIR "/greet.dis", std::ios::binary);
-    const std::string listing((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    const std::string listing = test_support::read_file(VX_SAMPLES_DIR "/greet.dis");
     ASSERT_FALSE(listing.empty());
     test_support::program_run run = test_support::run_program("vx4xref", {"greet", "-T0"}, {{"GREET.DIS", listing}});
     EXPECT_EQ(run.status, 0);
@@ -44,8 +44,7 @@ TEST(XrefSample, GreetListing)
 // The same listing with DOS line ends gives the same report, byte for byte.
 TEST(XrefSample, DosLineEndsGiveTheSameReport)
 {
-    std::ifstream f(VX_SAMPLES_DIR "/greet.dis", std::ios::binary);
-    const std::string listing((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    const std::string listing = test_support::read_file(VX_SAMPLES_DIR "/greet.dis");
     ASSERT_FALSE(listing.empty());
     std::string dos;
     for (char c : listing)

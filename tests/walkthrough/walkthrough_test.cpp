@@ -24,8 +24,10 @@
 #include <sys/wait.h>
 #include <vector>
 
+#include "tests/support/child_process.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/file_bytes.h"
 
 namespace {
 
@@ -36,13 +38,7 @@ struct step {
     std::string shown;  // the README's output lines, each ending in '\n'
 };
 
-std::string read_file(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using test_support::read_file;
 
 std::vector<std::string> walkthrough_lines(const std::string& readme)
 {
@@ -129,7 +125,7 @@ std::string quoted(const std::string& path) { return "'" + path + "'"; }
 
 TEST(Walkthrough, EveryCommandPrintsWhatTheReadmeShows)
 {
-    if (std::system("command -v nasm >/dev/null 2>&1") != 0)
+    if (!test_support::find_on_path("nasm"))
         GTEST_SKIP() << "nasm is not on PATH: the walkthrough assembles listings with NASM (Debian package nasm)";
 
     const std::vector<step> steps = steps_of(walkthrough_lines(read_file(fs::path(VX_SOURCE_DIR) / "README.md")));
@@ -142,20 +138,29 @@ TEST(Walkthrough, EveryCommandPrintsWhatTheReadmeShows)
     fs::create_directory_symlink(fs::path(VX_SOURCE_DIR) / "vx4data", top.path() / "vx4data");
     fs::create_directory_symlink(fs::path(VX_SOURCE_DIR) / "vx4list", top.path() / "vx4list");
 
+    // Pasted twice in a row into the same shell: the second round starts
+    // where the first one ended, with what it left behind.
+    const auto output_of = [&](int round, size_t i) {
+        return kept.path() / (std::to_string(round) + "." + std::to_string(i));
+    };
     std::string script = "cd " + quoted(top.path().string()) + " || exit 99\n";
-    for (size_t i = 0; i < steps.size(); ++i)
-        script += "{ " + steps[i].command + "\n} >" + quoted((kept.path() / std::to_string(i)).string()) +
-                  " 2>&1 </dev/null\n";
+    for (int round = 1; round <= 2; ++round)
+        for (size_t i = 0; i < steps.size(); ++i)
+            script += "{ " + steps[i].command + "\n} >" + quoted(output_of(round, i).string()) +
+                      " 2>&1 </dev/null\n";
     const fs::path script_path = kept.path() / "walkthrough.sh";
-    std::ofstream(script_path, std::ios::binary) << script;
-    const int status = std::system(("bash " + quoted(script_path.string()) + " </dev/null").c_str());
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 99) << "the shell could not run:\n" << script;
+    test_support::write_file(script_path, script);
+    test_support::child_options shell;
+    shell.argv = {"bash", script_path.string()};
+    const int status = test_support::run_child(shell).status;
+    ASSERT_TRUE(status >= 0 && status < 128 && status != 99) << "the shell could not run:\n" << script;
 
-    for (size_t i = 0; i < steps.size(); ++i) {
-        SCOPED_TRACE("$ " + steps[i].command);
-        const std::string printed = read_file(kept.path() / std::to_string(i));
-        EXPECT_EQ(test_support::visible(as_shown(printed)), test_support::visible(steps[i].shown));
-    }
+    for (int round = 1; round <= 2; ++round)
+        for (size_t i = 0; i < steps.size(); ++i) {
+            SCOPED_TRACE("round " + std::to_string(round) + ": $ " + steps[i].command);
+            const std::string printed = read_file(output_of(round, i));
+            EXPECT_EQ(test_support::visible(as_shown(printed)), test_support::visible(steps[i].shown));
+        }
 }
 
 }  // namespace
