@@ -5,11 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
 
 #include "list_fixtures.h"
 #include "tests/support/child_process.h"
 #include "tests/support/mz_builder.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/run_program.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -61,8 +67,8 @@ three:  mov al, 3
         ret
 sub_near:
         mov ax, bx                  ; NASM's direction bit
-        db 8Bh, 0C3h                ; mov ax,bx with the other one
-        db 03h, 0D8h                ; add bx,ax likewise
+        db 8Bh, 0C3h                ; code: mov ax,bx with the other one
+        db 03h, 0D8h                ; code: add bx,ax likewise
         add ax, strict word 5       ; a long immediate where a short one fits
         jz near .out                ; a near jump where a short one fits
         mov al, [byte bx+0]
@@ -71,6 +77,119 @@ after:  db "Bytes after the last routine: no code reaches them", 0
 hidden: mov al, 9                   ; reached only through -C
         ret
 )";
+
+// What NASM's own listing of `source` says of each source line that made
+// bytes: where they begin, their bytes in hex, and whether the line is an
+// instruction (not DB, DW or TIMES, or a DB commented "code:").
+struct source_row {
+    uint32_t address = 0;  // from the section's start
+    std::string bytes;
+    bool code = false;
+};
+
+std::vector<source_row> nasm_rows(const std::string& source)
+{
+    test_support::scratch_dir dir;
+    dir.write("in.asm", source);
+    test_support::child_options nasm;
+    nasm.argv = {"nasm", "-f", "bin", "-l", "in.lst", "-o", "in.bin", "in.asm"};
+    nasm.dir = dir.path().string();
+    EXPECT_EQ(test_support::run_child(nasm).status, 0);
+    std::vector<std::string> lines;
+    for (std::istringstream in(source); !in.eof();) {
+        std::string line;
+        std::getline(in, line);
+        lines.push_back(line);
+    }
+    std::vector<source_row> rows;
+    int last_number = 0;
+    std::istringstream listing(test_support::read_file(dir.path() / "in.lst"));
+    for (std::string row; std::getline(listing, row);) {
+        std::istringstream words(row);
+        int number = 0;
+        std::string address, bytes;
+        if (!(words >> number >> address >> bytes) || address.size() != 8 ||
+            address.find_first_not_of("0123456789ABCDEF") != std::string::npos)
+            continue;
+        // Relocatable values stand in brackets, a line goes on after '-',
+        // and TIMES shows its count as <rep Nh>.
+        size_t repeat = 1;
+        if (const size_t rep = bytes.find("<rep"); rep != std::string::npos) {
+            std::string count;
+            words >> count;
+            repeat = std::stoul(count, nullptr, 16);
+            bytes.resize(rep);
+        }
+        std::string hex;
+        for (char c : bytes)
+            if (std::isxdigit(static_cast<unsigned char>(c)))
+                hex += c;
+        std::string all;
+        for (size_t i = 0; i < repeat; ++i)
+            all += hex;
+        const std::string& text = lines.at(static_cast<size_t>(number - 1));
+        std::string statement = text.substr(text.find(':') == std::string::npos ? 0 : text.find(':') + 1);
+        std::istringstream first(statement);
+        std::string word;
+        first >> word;
+        // A DB line whose comment begins "code:" holds an instruction
+        // that NASM would write otherwise.
+        const bool code = (word != "db" && word != "dw" && word != "times") ||
+                          text.find("; code:") != std::string::npos;
+        if (number == last_number && !rows.empty()) {
+            rows.back().bytes += all;  // the same line goes on
+            continue;
+        }
+        last_number = number;
+        rows.push_back({static_cast<uint32_t>(std::stoul(address, nullptr, 16)), all, code});
+    }
+    return rows;
+}
+
+// Every instruction of the source is listed as that instruction, at its
+// address with its bytes; no instruction stands where the source has data;
+// every code label stands on an instruction; every text of eight or more
+// characters is a quoted DB.
+void expect_as_the_source_says(const std::string& source, const std::string& program, const std::string& listing,
+                               uint32_t origin)
+{
+    const std::vector<source_row> rows = nasm_rows(source);
+    ASSERT_FALSE(rows.empty());
+    std::map<uint32_t, const list_test::statement*> at;
+    const std::vector<list_test::statement> all = list_test::statements(listing);
+    for (const list_test::statement& s : all)
+        if (s.addressed)
+            at[s.address] = &s;
+    std::set<uint32_t> instructions;
+    for (const source_row& r : rows) {
+        if (!r.code)
+            continue;
+        instructions.insert(origin + r.address);
+        const auto it = at.find(origin + r.address);
+        ASSERT_NE(it, at.end()) << std::hex << origin + r.address << "\n" << listing;
+        // The program's own bytes there (a test may have patched NASM's).
+        std::string hex;
+        for (size_t i = 0; i < r.bytes.size() / 2; ++i) {
+            char two[3];
+            std::snprintf(two, sizeof two, "%02X", static_cast<uint8_t>(program.at(r.address + i)));
+            hex += two;
+        }
+        EXPECT_EQ(it->second->bytes, hex) << it->second->line;
+    }
+    for (const list_test::statement& s : all) {
+        if (!s.addressed)
+            continue;  // ORG
+        const bool instruction = s.mnemonic != "DB" && s.mnemonic != "DW";
+        if (instruction || s.label.starts_with("L")) {
+            EXPECT_TRUE(instructions.count(s.address)) << s.line;
+        }
+    }
+    std::regex text(R"(db\s+"([^"]{8,})\$?")");
+    for (std::sregex_iterator m(source.begin(), source.end(), text), end; m != end; ++m) {
+        const std::string quoted = (*m)[1].str().substr(0, 48);
+        EXPECT_NE(listing.find("DB\t\"" + quoted), std::string::npos) << quoted;
+    }
+}
 
 TEST(ListWalk, ComProgramRoundTripsWithCodeAndDataApart)
 {
@@ -81,6 +200,12 @@ TEST(ListWalk, ComProgramRoundTripsWithCodeAndDataApart)
     const std::string listing = list("PROG.COM", program);
 
     EXPECT_EQ(assemble(listing, preamble), program) << listing;
+    // With the entry point that only -C gives, every instruction is reached.
+    const size_t hidden = program.find("\xB0\x09\xC3");
+    ASSERT_NE(hidden, std::string::npos);
+    char entry[16];
+    std::snprintf(entry, sizeof entry, "-C%zX", 0x100 + hidden);
+    expect_as_the_source_says(com_source, program, list("PROG.COM", program, {entry}), 0x100);
     // Every text a quoted DB, and no label inside one.
     EXPECT_NE(listing.find("DB\t\"A text the walk passes over$\""), std::string::npos) << listing;
     EXPECT_NE(listing.find("DB\t\"Bytes after the last routine: no code reaches th\""), std::string::npos);
@@ -142,6 +267,7 @@ TEST(ListWalk, MzProgramFollowsARelocatedFarCall)
     const std::string listing = list("PROG.EXE", mz.bytes());
 
     EXPECT_EQ(assemble(listing, preamble), image) << listing;
+    expect_as_the_source_says(mz_image_source, image, listing, 0);
     EXPECT_NE(listing.find(";Program entry point\nL00020:\t\tMOV\tAX,01h"), std::string::npos) << listing;
     EXPECT_NE(listing.find(";Procedure\nL00030:\t\tMOV\tDX,07h"), std::string::npos) << listing;
     EXPECT_NE(listing.find("DB\t\"Text in the data segment$\""), std::string::npos);
