@@ -41,7 +41,7 @@ std::string assemble(const std::string& source, const std::string& preamble_file
     nasm.dir = dir.path().string();
     const test_support::child_run run = test_support::run_child(nasm);
     if (run.status != 0) {
-        std::fputs(run.out.c_str(), stderr);  // NASM's messages, for the failure
+        std::fputs((run.out + run.err).c_str(), stderr);  // NASM's messages, for the failure
         return "";
     }
     return test_support::read_file(dir.path() / "out.bin");

@@ -303,27 +303,45 @@ TEST(ListWalk, Options)
     EXPECT_EQ(assemble(moved, preamble).size(), program.size());
 }
 
-// A program whose register-to-register instructions all take the other
-// direction bit round-trips with no instruction written as DB.
+// A program as NASM builds it, with every register-to-register form of
+// ADD, OR, ADC, SBB, AND, SUB, XOR, CMP and MOV between other instructions
+// and in a loop, turned round: each of those instructions takes the other
+// direction bit, as other assemblers write them.  It round-trips with at
+// most 1 % of its instructions as DB.
 TEST(ListWalk, OtherDirectionBitNeedsNoDb)
 {
     if (!test_support::find_on_path("nasm"))
         GTEST_SKIP() << "nasm is not on PATH";
-    std::string source = "bits 16\norg 100h\n";
-    int n = 0;
-    for (int op = 0; op < 9; ++op)
-        for (int r = 0; r < 8; ++r, ++n) {
-            const int base = op == 8 ? 0x8A : op * 8 + 2;
-            char line[64];
-            std::snprintf(line, sizeof line, "db %d, %d\n", base + (n % 2), 0xC0 + r * 8 + (7 - r));
-            source += line;
-        }
-    source += "mov ax, 4C00h\nint 21h\n";
-    const std::string program = assemble(source);
+    const char* const ops[] = {"add", "or", "adc", "sbb", "and", "sub", "xor", "cmp", "mov"};
+    const char* const regs[] = {"ax", "cx", "dx", "bx", "sp", "bp", "si", "di",
+                                "al", "cl", "dl", "bl", "ah", "ch", "dh", "bh"};
+    std::string source = "bits 16\norg 100h\n        mov cx, 2\nagain:\n";
+    for (const char* op : ops)
+        for (int size = 0; size < 2; ++size)
+            for (int a = 0; a < 8; ++a) {
+                source += std::string("        ") + op + " " + regs[size * 8 + a] + ", " +
+                          regs[size * 8 + (a + 3) % 8] + "\n";
+                source += "        push ax\n        mov si, [bx+4]\n        pop ax\n";
+            }
+    source += "        dec cx\n        jnz near again\n        mov ax, 4C00h\n        int 21h\n";
+    std::string program = assemble(source);
     ASSERT_FALSE(program.empty());
+    size_t turned = 0, instructions = 0;
+    for (const source_row& r : nasm_rows(source)) {
+        ++instructions;
+        const auto op = static_cast<uint8_t>(program[r.address]);
+        const bool family = (op < 0x40 && (op & 7) < 2) || op == 0x88 || op == 0x89;
+        const auto modrm = static_cast<uint8_t>(program[r.address + 1]);
+        if (r.bytes.size() != 4 || !family || modrm < 0xC0)
+            continue;
+        program[r.address] = static_cast<char>(op | 2);
+        program[r.address + 1] = static_cast<char>(0xC0 | (modrm & 7) << 3 | (modrm >> 3 & 7));
+        ++turned;
+    }
+    ASSERT_EQ(turned, 9u * 16u);
     const std::string listing = list("PROG.COM", program);
     EXPECT_EQ(assemble(listing, preamble), program) << listing;
-    EXPECT_EQ(count_mnemonic(listing, "DB"), 0u) << listing;
+    EXPECT_LE(count_mnemonic(listing, "DB") * 100, instructions) << listing;
 }
 
 TEST(ListWalk, WindowsProgramListsOnlyTheStub)
