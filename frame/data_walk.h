@@ -68,7 +68,6 @@ private:
         return byte;
     }
 
-    void run_stretches();
     void item_turn();
     // A text holds at most this many characters.
     static constexpr int max_text = 48;

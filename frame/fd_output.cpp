@@ -4,11 +4,11 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#include <optional>
 #include <unistd.h>
 
-extern char** environ;
+#include "fd_io.h"
+#include "piped_child.h"
 
 namespace frame {
 
@@ -16,28 +16,13 @@ fd_streambuf::fd_streambuf(int fd) : fd_(fd) { setp(buffer_, buffer_ + sizeof bu
 
 fd_streambuf::~fd_streambuf() { close(); }
 
-bool fd_streambuf::write_all(const char* data, size_t size)
-{
-    while (size > 0) {
-        ssize_t n = ::write(fd_, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            failed_ = true;
-            return false;
-        }
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
 bool fd_streambuf::flush_buffer()
 {
     if (fd_ < 0 || failed_)
         return false;
-    bool ok = write_all(pbase(), static_cast<size_t>(pptr() - pbase()));
+    const bool ok = write_all(fd_, pbase(), static_cast<size_t>(pptr() - pbase()));
     setp(buffer_, buffer_ + sizeof buffer_);
+    failed_ = !ok;
     return ok;
 }
 
@@ -60,8 +45,12 @@ std::streamsize fd_streambuf::xsputn(const char* s, std::streamsize n)
         pbump(static_cast<int>(n));
         return n;
     }
-    if (!flush_buffer() || !write_all(s, static_cast<size_t>(n)))
+    if (!flush_buffer())
         return 0;
+    if (!write_all(fd_, s, static_cast<size_t>(n))) {
+        failed_ = true;
+        return 0;
+    }
     return n;
 }
 
@@ -100,11 +89,8 @@ public:
     {
         bool ok = buf_.close() && !stream_.bad();
         if (pid_ > 0) {
-            int status = 0;
-            while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-            }
+            ok_status_ = wait_for_success(pid_);
             pid_ = -1;
-            ok_status_ = WIFEXITED(status) && WEXITSTATUS(status) == 0;
         }
         return ok && ok_status_;
     }
@@ -146,23 +132,10 @@ bool append_to_file(const std::string& path, std::unique_ptr<report_sink>& sink)
 
 std::unique_ptr<report_sink> start_printer()
 {
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0)
+    const std::optional<piped_child> child = start_piped_child({.words = {"lpr"}});
+    if (!child)
         return nullptr;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[0], STDIN_FILENO);
-    char name[] = "lpr";
-    char* argv[] = {name, nullptr};
-    pid_t pid = -1;
-    int rc = posix_spawnp(&pid, name, &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(fds[0]);
-    if (rc != 0) {
-        ::close(fds[1]);
-        return nullptr;
-    }
-    return std::make_unique<printer_sink>(fds[1], pid);
+    return std::make_unique<printer_sink>(child->fd, child->pid);
 }
 
 }  // namespace frame

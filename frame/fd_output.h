@@ -28,7 +28,6 @@ protected:
 
 private:
     bool flush_buffer();
-    bool write_all(const char* data, size_t size);
 
     int fd_;
     bool failed_ = false;

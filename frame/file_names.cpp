@@ -5,15 +5,15 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "ascii.h"
+
 namespace frame {
 
-void upper_case(std::string& text)
-{
-    for (char& c : text)
-        c = upper_case(c);
-}
+namespace {
 
 bool is_separator(char c) { return c == '\\' || c == '/'; }
+
+}  // namespace
 
 std::string without_directory(const std::string& name)
 {

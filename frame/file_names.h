@@ -1,17 +1,11 @@
-// DOS-style file names on Linux: upper-casing, directory parts, extensions,
-// and case-insensitive lookup of existing files.
+// DOS-style file names on Linux: directory parts, extensions, and
+// case-insensitive lookup of existing files.
 #pragma once
 
 #include <optional>
 #include <string>
 
 namespace frame {
-
-// Upper-cases the ASCII letters a-z, nothing else.
-inline char upper_case(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-void upper_case(std::string& text);
-
-bool is_separator(char c);  // '\' or '/'
 
 // Everything after the last separator (all of it when there is none).
 std::string without_directory(const std::string& name);

@@ -1,5 +1,5 @@
-// Character tests and upper-case hexadecimal writers, without the C
-// library's formatted I/O, which would dominate the time of a long report.
+// Upper-case hexadecimal writers, without the C library's formatted I/O,
+// which would dominate the time of a long report.
 #pragma once
 
 #include <cstddef>
@@ -7,19 +7,6 @@
 #include <string>
 
 namespace frame {
-
-constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-constexpr bool is_hex_digit(char c)
-{
-    return is_digit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
-
-// The value of a character for which is_hex_digit holds.
-constexpr unsigned hex_digit_value(char c)
-{
-    return is_digit(c) ? static_cast<unsigned>(c - '0') : static_cast<unsigned>((c | 0x20) - 'a' + 10);
-}
 
 // The most digits put_hex writes: all of a 64-bit value.
 inline constexpr int max_hex_digits = 16;

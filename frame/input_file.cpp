@@ -1,10 +1,11 @@
 // Input files over POSIX descriptors.
 #include "input_file.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "fd_io.h"
 
 namespace frame {
 
@@ -36,22 +37,7 @@ void input_file::close()
 
 size_t input_file::read_at(uint64_t offset, void* into, size_t count) const
 {
-    if (fd_ < 0)
-        return 0;
-    unsigned char* bytes = static_cast<unsigned char*>(into);
-    size_t got = 0;
-    while (got < count) {
-        const uint64_t at = offset + got;
-        if (at > static_cast<uint64_t>(INT64_MAX))
-            break;
-        ssize_t n = pread(fd_, bytes + got, count - got, static_cast<off_t>(at));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        got += static_cast<size_t>(n);
-    }
-    return got;
+    return fd_ < 0 ? 0 : read_fully_at(fd_, offset, into, count);
 }
 
 }  // namespace frame

@@ -20,6 +20,7 @@ public:
     bool open(const std::string& path);
     void close();
     bool is_open() const { return fd_ >= 0; }
+    int fd() const { return fd_; }
 
     // The length the file had when it was opened.
     uint64_t size() const { return size_; }

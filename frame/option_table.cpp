@@ -7,8 +7,7 @@
 #include <cstring>
 #include <utility>
 
-#include "file_names.h"
-#include "hex_text.h"
+#include "ascii.h"
 #include "quit.h"
 
 namespace frame {

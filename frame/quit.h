@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "quit_codes.h"
 #include "tool_context.h"
 
 namespace frame {

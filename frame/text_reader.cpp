@@ -1,8 +1,10 @@
-// Line reads over an input file, with the CR of each CR LF pair dropped.
+// Line reads over a file descriptor, with the CR of each CR LF pair dropped.
 #include "text_reader.h"
 
 #include <algorithm>
 #include <cstring>
+
+#include "fd_io.h"
 
 namespace frame {
 
@@ -12,15 +14,21 @@ bool text_reader::open(const std::string& path)
     // input file takes regular files only.
     if (!file_.open(path))
         return false;
-    file_pos_ = 0;
+    read_from(file_.fd());
+    return true;
+}
+
+void text_reader::read_from(int fd)
+{
+    fd_ = fd;
     file_done_ = false;
     start_ = end_ = 0;
-    return true;
 }
 
 void text_reader::close()
 {
     file_.close();
+    fd_ = -1;
     file_done_ = true;
     start_ = end_ = 0;
 }
@@ -34,13 +42,34 @@ bool text_reader::refill()
     start_ = 0;
     end_ = kept;
     const size_t wanted = buffer_.size() - kept;
-    const size_t n = file_.read_at(file_pos_, buffer_.data() + kept, wanted);
-    file_pos_ += n;
+    // A pipe hands its bytes over in pieces: as many reads as it takes to
+    // fill the buffer, so that it is short only at the end of the input (a
+    // read of nothing) or on a read error, which ends it too.  Callers rely
+    // on this: after a refill, at_hand holds or the rest of the input is in.
+    const size_t n = read_fully(fd_, buffer_.data() + kept, wanted);
     end_ += n;
-    // A short read is the end of the file (or a read error, which ends it too).
     if (n < wanted)
         file_done_ = true;
     return n > 0;
+}
+
+std::optional<text_reader::line_end> text_reader::line_end_within(size_t room) const
+{
+    const char* from = buffer_.data() + start_;
+    const size_t avail = end_ - start_;
+    if (avail == 0)
+        return std::nullopt;
+    // One byte more than there is room for: a CR LF pair stored as its
+    // line feed takes one byte of room for two bytes of the file.
+    const void* newline = std::memchr(from, '\n', std::min(room, avail - 1) + 1);
+    if (!newline)
+        return std::nullopt;
+    const size_t at = static_cast<size_t>(static_cast<const char*>(newline) - from);
+    const bool pair = at > 0 && from[at - 1] == '\r';
+    const size_t kept = pair ? at - 1 : at;
+    if (kept + 1 > room)
+        return std::nullopt;
+    return line_end{kept, at + 1};
 }
 
 size_t text_reader::read_line(char* into, size_t capacity)
@@ -56,19 +85,11 @@ size_t text_reader::read_line(char* into, size_t capacity)
         const size_t room = capacity - length;
         const size_t avail = end_ - start_;
         const char* from = buffer_.data() + start_;
-        // One byte more than there is room for: a CR LF pair stored as its
-        // line feed takes one byte of room for two bytes of the file.
-        const char* newline = static_cast<const char*>(std::memchr(from, '\n', std::min(room + 1, avail)));
-        if (newline) {
-            const size_t at = static_cast<size_t>(newline - from);
-            const bool pair = at > 0 && from[at - 1] == '\r';
-            const size_t kept = pair ? at - 1 : at;  // the bytes before the line end
-            if (kept + 1 <= room) {
-                std::memcpy(into + length, from, kept);
-                into[length + kept] = '\n';
-                start_ += at + 1;
-                return length + kept + 1;
-            }
+        if (const std::optional<line_end> end = line_end_within(room)) {
+            std::memcpy(into + length, from, end->kept);
+            into[length + end->kept] = '\n';
+            start_ += end->used;
+            return length + end->kept + 1;
         }
         // No line end fits: take what there is room for, but leave a CR
         // that ends the bytes at hand for the next turn, which sees the byte
@@ -94,18 +115,11 @@ bool text_reader::next_line(std::string_view& line, size_t capacity)
         return false;
     char* const from = buffer_.data() + start_;
     const size_t avail = end_ - start_;
-    // One byte more than there is room for, as in read_line.
-    const char* newline = static_cast<const char*>(std::memchr(from, '\n', std::min(capacity + 1, avail)));
-    if (newline) {
-        const size_t at = static_cast<size_t>(newline - from);
-        const bool pair = at > 0 && from[at - 1] == '\r';
-        const size_t kept = pair ? at - 1 : at;
-        if (kept + 1 <= capacity) {
-            from[kept] = '\n';  // the CR of a pair, or the line feed itself
-            line = std::string_view(from, kept + 1);
-            start_ += at + 1;
-            return true;
-        }
+    if (const std::optional<line_end> end = line_end_within(capacity)) {
+        from[end->kept] = '\n';  // the CR of a pair, or the line feed itself
+        line = std::string_view(from, end->kept + 1);
+        start_ += end->used;
+        return true;
     }
     // No line end fits: as many bytes as there is room for, or the rest of
     // the file.

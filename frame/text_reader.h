@@ -1,10 +1,11 @@
-// Text files read line by line as DOS text mode read them: a CR right
-// before a line feed goes with the line end, any other CR is a character.
+// Text read line by line as DOS text mode read it, from a file or any file
+// descriptor: a CR right before a line feed goes with the line end, any
+// other CR is a character.
 #pragma once
 
 #include <array>
 #include <cstddef>
-#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,11 @@ public:
 
     // Opens an existing regular file; false when it cannot be read.
     bool open(const std::string& path);
+    // Reads from `fd` (a pipe, a file), which stays its owner's to close.
+    // Each refill fills the reader's buffer or reaches the end of the
+    // input, however small the pieces a pipe delivers: a pipe's lines come
+    // a buffer at a time.
+    void read_from(int fd);
     void close();
 
     // Reads the next line the way fgets reads it into a buffer of
@@ -53,9 +59,17 @@ public:
     bool refill();
 
 private:
+    // Where the line at the start of the bytes at hand ends when its line
+    // end falls within `room` bytes, a CR LF pair counted as its line feed:
+    // the bytes before the line end, and the bytes it takes with it.
+    struct line_end {
+        size_t kept;
+        size_t used;
+    };
+    std::optional<line_end> line_end_within(size_t room) const;
 
-    input_file file_;
-    uint64_t file_pos_ = 0;
+    input_file file_;  // the file that open opened
+    int fd_ = -1;      // where the text is read from
     bool file_done_ = true;
     size_t start_ = 0;
     size_t end_ = 0;

@@ -6,11 +6,9 @@
 
 namespace vx4calc {
 
-// Digits as the command language sees them, after upper-casing.
-inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
-inline bool is_hex_digit(char c) { return is_digit(c) || (c >= 'A' && c <= 'F'); }
-
-enum class seg_form { off, seg_off, linear };
+// How the result line shows the value: plainly, as segment:offset, or as
+// the linear address of the two.
+enum class seg_form { none, segment_offset, linear };
 
 // A `segment` with every bit set means: take the segment from the next value.
 constexpr uint32_t segment_from_next = 0xFFFFFFFFu;
@@ -23,7 +21,7 @@ struct calc_state {
     char base_letter = 'd';
     bool short_mode = false;
     bool rpn_mode = false;
-    seg_form seg_display = seg_form::off;
+    seg_form seg_display = seg_form::none;
 
     void set_base(int base)
     {

@@ -27,7 +27,7 @@ void answer_help(std::ostream& out)
 
 const char* prompt(const calc_state& st)
 {
-    if (st.seg_display != seg_form::off)
+    if (st.seg_display != seg_form::none)
         return "seg: or off = ";
     return st.rpn_mode ? "R = " : "= ";
 }

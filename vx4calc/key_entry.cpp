@@ -1,6 +1,9 @@
 // Key-by-key entry with its ending rules, from a terminal or a pipe.
 #include "key_entry.h"
 
+#include "frame/ascii.h"
+#include "frame/hex_reader.h"
+
 namespace vx4calc {
 namespace {
 
@@ -29,11 +32,11 @@ bool is_control(int key) { return key == extended_key || key < 0x20 || key == de
 bool ends_entry(char key, const char* text, std::size_t length)
 {
     if (length == 0)
-        return !is_digit(key);
+        return !frame::is_digit(key);
     const char last = text[length - 1];
     if (key == 'R' && (last == 'R' || last == 'S'))
         return true;  // RR and SR are complete commands
-    return !(is_hex_digit(key) || key == 'R' || key == 'S');
+    return !(frame::is_hex_digit(key) || key == 'R' || key == 'S');
 }
 
 }  // namespace
@@ -52,8 +55,7 @@ entry_status read_key_entry(frame::tool_streams& io, entry_line& line)
             break;
         }
         char c = is_control(key) ? '\0' : static_cast<char>(key);
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
+        c = frame::upper_case(c);
         const bool ends = is_control(key) || ends_entry(c, line.text, length);
         if (!is_control(key)) {
             io.out.put(static_cast<char>(key));

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "frame/ascii.h"
+#include "frame/hex_reader.h"
 #include "help_text.h"
 #include "operations.h"
 #include "result_format.h"
@@ -11,14 +13,8 @@
 namespace vx4calc {
 namespace {
 
-unsigned digit_value(char c)
-{
-    if (is_digit(c))
-        return static_cast<unsigned>(c - '0');
-    if (c >= 'A' && c <= 'F')
-        return static_cast<unsigned>(c - 'A' + 10);
-    return 99;
-}
+using frame::is_digit;
+using frame::is_hex_digit;
 
 class line_steps {
 public:
@@ -34,10 +30,10 @@ public:
             pending_op_ = no_op;
             upper_case_rest();
             if (at() == 'Q') {
-                if (st_.seg_display == seg_form::off)
+                if (st_.seg_display == seg_form::none)
                     return line_end::quit;
                 // Leaving segment work; the Q itself is then a character without a command.
-                st_.seg_display = seg_form::off;
+                st_.seg_display = seg_form::none;
                 st_.value = st_.previous;
             }
             colon_scan();
@@ -77,8 +73,7 @@ private:
     void upper_case_rest()
     {
         for (char* p = rest(); *p; ++p)
-            if (*p >= 'a' && *p <= 'z')
-                *p = static_cast<char>(*p - 'a' + 'A');
+            *p = frame::upper_case(*p);
     }
 
     void colon_scan()
@@ -88,8 +83,8 @@ private:
         st_.set_base(16);
         if (is_hex_digit(at()))
             st_.segment = segment_from_next;
-        if (st_.seg_display == seg_form::off)
-            st_.seg_display = std::strcmp(rest(), ":") == 0 ? seg_form::linear : seg_form::seg_off;
+        if (st_.seg_display == seg_form::none)
+            st_.seg_display = std::strcmp(rest(), ":") == 0 ? seg_form::linear : seg_form::segment_offset;
     }
 
     void command()
@@ -164,7 +159,7 @@ private:
         if (std::strcmp(rest(), ":") == 0 && st_.segment != segment_from_next) {
             // A lone colon only switches the display; it stays, an invalid character.
             st_.seg_display =
-                st_.seg_display == seg_form::seg_off ? seg_form::linear : seg_form::seg_off;
+                st_.seg_display == seg_form::segment_offset ? seg_form::linear : seg_form::segment_offset;
             return;
         }
         pending_op_ = ':';
@@ -214,7 +209,7 @@ private:
         const unsigned base = conversion_base();
         const std::size_t start = line_.pos;
         uint64_t number = 0;
-        for (unsigned d; (d = digit_value(at())) < base; ++line_.pos) {
+        for (unsigned d; (d = frame::hex_value(at())) < base; ++line_.pos) {
             uint64_t next = number * base + d;
             if (next > 0xFFFFFFFFu) {
                 number = 0xFFFFFFFFu;

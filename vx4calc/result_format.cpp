@@ -26,8 +26,7 @@ std::string grouped_digits(uint64_t magnitude, unsigned base, std::size_t group,
     return std::string(reversed.rbegin(), reversed.rend());
 }
 
-}  // namespace
-
+// The number text of `value` in the display base and width, with digit grouping.
 std::string number_text(const calc_state& st)
 {
     if (st.display_base == 10) {
@@ -43,11 +42,13 @@ std::string number_text(const calc_state& st)
     return grouped_digits(n, static_cast<unsigned>(st.display_base), 4, ' ');
 }
 
+}  // namespace
+
 std::string result_line(const calc_state& st, bool invalid)
 {
     char line[64];
     switch (st.seg_display) {
-    case seg_form::seg_off:
+    case seg_form::segment_offset:
         std::snprintf(line, sizeof line, "%14s%04X:%04X\n", " ", st.segment & 0xFFFFu,
                       st.value & 0xFFFFu);
         break;
@@ -56,7 +57,7 @@ std::string result_line(const calc_state& st, bool invalid)
         std::snprintf(line, sizeof line, "%17s%05lXh\n", " ", linear);
         break;
     }
-    case seg_form::off: {
+    case seg_form::none: {
         std::string text = invalid ? std::string() : number_text(st);
         if (text.size() > number_field)
             text.erase(0, text.size() - number_field);

@@ -7,9 +7,6 @@
 
 namespace vx4calc {
 
-// The number text of `value` in the display base and width, with digit grouping.
-std::string number_text(const calc_state& st);
-
 // The whole result line, newline included; `invalid` shows '?' and no number.
 std::string result_line(const calc_state& st, bool invalid);
 

@@ -13,8 +13,8 @@ namespace vx4comp {
 inline constexpr uint32_t read_block = 0x40000;
 
 struct cmp_file {
-    // The compared part, hdr_size bytes in and `length` long, read a block
-    // at a time, the blocks starting on multiples of read_block.
+    // The compared part, past the header bytes left out and `length` long,
+    // read a block at a time, the blocks starting on multiples of read_block.
     frame::window_reader input{read_block, read_block};
     uint32_t pos = 0;  // next position to compare
     bool at_end = false;

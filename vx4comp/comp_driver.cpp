@@ -8,6 +8,7 @@
 #include "cmp_file.h"
 #include "comp_messages.h"
 #include "comparison.h"
+#include "frame/ascii.h"
 #include "frame/file_names.h"
 #include "frame/line_text.h"
 #include "frame/line_writer.h"
@@ -62,7 +63,7 @@ constexpr uint32_t psp_size = 0x100;  // in front of a loaded .COM program
 
 struct comp_settings {
     uint32_t code_origin = not_given;
-    bool exe_headers = false;
+    bool compare_headers = false;
     uint32_t start[2] = {0, 0};  // start locations of file 1 and file 2
 };
 
@@ -86,7 +87,7 @@ comp_settings read_options(frame::tool_context& ctx, const frame::tool_args& arg
              if (v.given)
                  settings.start[1] = v.number;
          }},
-        {.letters = "E", .apply = [&](const option_value&) { settings.exe_headers = true; }},
+        {.letters = "E", .apply = [&](const option_value&) { settings.compare_headers = true; }},
         {.letters = "HP", .reader = value_reader::hex,
          .apply = [&](const option_value& v) {
              if (v.given)
@@ -115,28 +116,27 @@ void open_input(frame::tool_context& ctx, cmp_file& file, const std::string& nam
         frame::quit(ctx, frame::no_input, name);
 }
 
-// Whether the file begins with "MZ"; `hdr_size` becomes the size of its
+// Whether the file begins with "MZ"; `header_size` becomes the size of its
 // header (16 bytes a paragraph), 0 for any other file.  A file too short to
 // hold the header-size word counts as all header; such a file, like one
 // whose header is larger than the file, leaves nothing to compare.
-bool is_mz(const cmp_file& f, uint32_t& hdr_size)
+bool is_mz(const cmp_file& f, uint32_t& header_size)
 {
     const frame::mz_header header = frame::read_mz_header(f.input.file());
-    hdr_size = 0;
+    header_size = 0;
     if (!header.is_mz())
         return false;
-    hdr_size = header.holds_header_size() ? header.header_size()
-                                          : static_cast<uint32_t>(header.bytes_read);
+    header_size = header.holds_header_size() ? header.header_size() : static_cast<uint32_t>(header.bytes_read);
     return true;
 }
 
-uint32_t compared_length(const cmp_file& f, uint32_t hdr_size)
+uint32_t compared_length(const cmp_file& f, uint32_t skipped_front)
 {
     const uint64_t size = f.input.file_size();
-    if (size <= hdr_size)
+    if (size <= skipped_front)
         return 0;
     // Positions are 32 bits wide: a larger file is compared as far as they reach.
-    return static_cast<uint32_t>(std::min<uint64_t>(size - hdr_size, 0xFFFFFFFFu));
+    return static_cast<uint32_t>(std::min<uint64_t>(size - skipped_front, 0xFFFFFFFFu));
 }
 
 void compare(frame::tool_context& ctx, const frame::tool_args& args)
@@ -167,9 +167,9 @@ void compare(frame::tool_context& ctx, const frame::tool_args& args)
     frame::put_line(ctx, line.start().text("File2: ").text(name2.c_str()).text("\n"));
 
     cmp_file* files[2] = {&file1, &file2};
-    uint32_t hdr_size[2] = {0, 0};  // bytes at the front that are not compared
+    uint32_t skipped_front[2] = {0, 0};  // bytes at the front that are not compared
     for (int i = 0; i < 2; ++i)
-        if (is_mz(*files[i], hdr_size[i]) && s.code_origin == not_given)
+        if (is_mz(*files[i], skipped_front[i]) && s.code_origin == not_given)
             s.code_origin = 0;
     if (s.code_origin == not_given)
         s.code_origin = psp_size;
@@ -181,10 +181,10 @@ void compare(frame::tool_context& ctx, const frame::tool_args& args)
     // it is taken off, at or below it they are positions already.
     for (int i = 0; i < 2; ++i)
         files[i]->pos = s.start[i] > s.code_origin ? s.start[i] - s.code_origin : s.start[i];
-    if (s.exe_headers && hdr_size[0] != 0 && hdr_size[1] != 0)
-        hdr_size[0] = hdr_size[1] = 0;
+    if (s.compare_headers && skipped_front[0] != 0 && skipped_front[1] != 0)
+        skipped_front[0] = skipped_front[1] = 0;
     for (int i = 0; i < 2; ++i)
-        files[i]->input.set_range(hdr_size[i], compared_length(*files[i], hdr_size[i]));
+        files[i]->input.set_range(skipped_front[i], compared_length(*files[i], skipped_front[i]));
 
     compare_files(ctx, file1, file2, s.code_origin);
     file1.input.close();

@@ -60,10 +60,10 @@ private:
     static char printable(uint8_t c) { return c >= 0x20 && c <= 0x7E ? static_cast<char>(c) : ' '; }
 
     uint32_t pass_equal_pairs();
-    void difference(uint32_t at1, uint8_t b1, uint32_t at2, uint8_t b2);
+    void list_difference(uint32_t at1, uint8_t b1, uint32_t at2, uint8_t b2);
     bool resync();
     lookahead read_lookahead(const cmp_file& f) const;
-    bool skip(cmp_file& f, int count, bool is_file1);
+    bool list_excess(cmp_file& f, int count, bool is_file1);
 
     frame::tool_context& ctx_;
     cmp_file& file1_;
@@ -89,7 +89,7 @@ uint32_t comparison::pass_equal_pairs()
     return same;
 }
 
-void comparison::difference(uint32_t at1, uint8_t b1, uint32_t at2, uint8_t b2)
+void comparison::list_difference(uint32_t at1, uint8_t b1, uint32_t at2, uint8_t b2)
 {
     const int diff = std::abs(int{b2} - int{b1});
     if (heading_due_) {
@@ -131,7 +131,7 @@ void comparison::run()
             diff_run_ = 0;
             continue;
         }
-        difference(at1, b1, at2, b2);
+        list_difference(at1, b1, at2, b2);
         if (++diff_run_ == match_count) {
             diff_run_ = 0;
             if (!resync()) {
@@ -173,16 +173,16 @@ bool comparison::resync()
     const lookahead la2 = read_lookahead(file2_);
     const int extra2 = find_head(la1, la2);
     if (extra2 > 0)
-        return skip(file2_, extra2, false);
+        return list_excess(file2_, extra2, false);
     const int extra1 = find_head(la2, la1);
     if (extra1 > 0)
-        return skip(file1_, extra1, true);
+        return list_excess(file1_, extra1, true);
     return false;
 }
 
 // Passes `count` bytes of one file from its position on, listing each in
 // that file's columns.
-bool comparison::skip(cmp_file& f, int count, bool is_file1)
+bool comparison::list_excess(cmp_file& f, int count, bool is_file1)
 {
     for (int i = 0; i < count; ++i) {
         const uint32_t at = f.pos;

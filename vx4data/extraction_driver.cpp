@@ -7,9 +7,9 @@
 
 #include "data_messages.h"
 #include "extraction.h"
+#include "frame/ascii.h"
 #include "frame/data_walk.h"
 #include "frame/file_names.h"
-#include "frame/hex_text.h"
 #include "frame/line_writer.h"
 #include "frame/mz_header.h"
 #include "frame/name_buffers.h"

@@ -1,6 +1,7 @@
 // The header reporter's driver: options, output before input, the header lines.
 #include "header_report.h"
 
+#include "frame/ascii.h"
 #include "frame/file_names.h"
 #include "frame/line_text.h"
 #include "frame/line_writer.h"
@@ -163,7 +164,7 @@ void report(frame::tool_context& ctx, const frame::tool_args& args)
     write_header_report(ctx, program_name, header, file_size, header_size);
     write_stack_and_relocs(ctx, header, file_size, header_size);
     if (header.reloc_count != 0 && !options.skip_relocs)
-        list_relocations(hdr_run{ctx, file, header, header_size});
+        list_relocations(reloc_listing_job{ctx, file, header, header_size});
 }
 
 }  // namespace

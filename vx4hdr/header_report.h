@@ -21,15 +21,16 @@ inline int32_t linear_address(uint16_t segment, uint16_t offset)
     return static_cast<int32_t>(static_cast<int16_t>(segment)) * 16 + offset;
 }
 
-// What the relocation listing needs of the run.
-struct hdr_run {
+// The relocation listing's job: where it writes, and the program it
+// reads with its header.
+struct reloc_listing_job {
     frame::tool_context& ctx;
     frame::file_reader& file;
     const mz_header& header;
     uint32_t header_size;
 };
 
-void list_relocations(const hdr_run& run);
+void list_relocations(const reloc_listing_job& job);
 
 int run(const frame::tool_args& args, frame::tool_streams& io);
 

@@ -81,18 +81,18 @@ bool looks_like_data(frame::file_reader& file, int64_t pos)
     return true;
 }
 
-int64_t image_position(const hdr_run& run, const reloc_entry& e)
+int64_t image_position(const reloc_listing_job& job, const reloc_entry& e)
 {
-    return int64_t{run.header_size} + linear_address(e.segment, e.offset);
+    return int64_t{job.header_size} + linear_address(e.segment, e.offset);
 }
 
-std::vector<reloc_entry> read_table(const hdr_run& run)
+std::vector<reloc_entry> read_table(const reloc_listing_job& job)
 {
-    std::vector<reloc_entry> table(run.header.reloc_count);
+    std::vector<reloc_entry> table(job.header.reloc_count);
     for (size_t i = 0; i < table.size(); ++i) {
-        const int64_t at = int64_t{run.header.reloc_table_offset} + 4 * static_cast<int64_t>(i);
-        table[i].offset = run.file.word_at(at);
-        table[i].segment = run.file.word_at(at + 2);
+        const int64_t at = int64_t{job.header.reloc_table_offset} + 4 * static_cast<int64_t>(i);
+        table[i].offset = job.file.word_at(at);
+        table[i].segment = job.file.word_at(at + 2);
     }
     return table;
 }
@@ -101,12 +101,12 @@ std::vector<reloc_entry> read_table(const hdr_run& run)
 // the file's order, so the cache reads each block once however the entries
 // lie.  A position outside the file (before its start too) has no bytes:
 // the word reads as FFFFh there.
-void read_contents(const hdr_run& run, std::vector<reloc_entry>& table)
+void read_contents(const reloc_listing_job& job, std::vector<reloc_entry>& table)
 {
-    const int64_t size = static_cast<int64_t>(run.file.size());
+    const int64_t size = static_cast<int64_t>(job.file.size());
     // Bucket 0 holds the positions outside the file, bucket b + 1 block b.
     auto bucket_of = [&](const reloc_entry& e) {
-        const int64_t pos = image_position(run, e);
+        const int64_t pos = image_position(job, e);
         return pos < 0 || pos >= size ? size_t{0} : static_cast<size_t>(pos / frame::file_reader::block_size) + 1;
     };
     std::vector<uint32_t> starts;
@@ -122,23 +122,23 @@ void read_contents(const hdr_run& run, std::vector<reloc_entry>& table)
     for (size_t i = 0; i < table.size(); ++i)
         order[starts[bucket_of(table[i])]++] = static_cast<uint32_t>(i);
     for (uint32_t i : order)
-        table[i].contents = run.file.word_at(image_position(run, table[i]));
+        table[i].contents = job.file.word_at(image_position(job, table[i]));
 }
 
 }  // namespace
 
-void list_relocations(const hdr_run& run)
+void list_relocations(const reloc_listing_job& job)
 {
-    frame::tool_context& ctx = run.ctx;
-    const mz_header& h = run.header;
+    frame::tool_context& ctx = job.ctx;
+    const mz_header& h = job.header;
 
-    std::vector<reloc_entry> reloc_table = read_table(run);
-    read_contents(run, reloc_table);
-    segment_set seg_list;
-    seg_list.insert(h.init_cs);
+    std::vector<reloc_entry> reloc_table = read_table(job);
+    read_contents(job, reloc_table);
+    segment_set segments;
+    segments.insert(h.init_cs);
     for (const reloc_entry& e : reloc_table) {
-        seg_list.insert(e.segment);
-        seg_list.insert(e.contents);
+        segments.insert(e.segment);
+        segments.insert(e.contents);
     }
     sort_by_key(reloc_table);
 
@@ -147,8 +147,8 @@ void list_relocations(const hdr_run& run)
     // A row past the last item is blank up to the segment column.
     constexpr std::string_view blank_row = "\n\t\t\t                                ";
     frame::line_text line;
-    uint32_t node = seg_list.next(0);
-    for (size_t r = 0; r <= reloc_table.size() || node != segment_set::end; ++r) {
+    uint32_t next_segment = segments.next(0);
+    for (size_t r = 0; r <= reloc_table.size() || next_segment != segment_set::end; ++r) {
         if (r < reloc_table.size()) {
             const reloc_entry& e = reloc_table[r];
             const uint32_t address = static_cast<uint32_t>(linear_address(e.segment, e.offset));
@@ -159,13 +159,13 @@ void list_relocations(const hdr_run& run)
         } else {
             frame::put_line(ctx, blank_row);
         }
-        if (node != segment_set::end) {
-            const uint16_t value = static_cast<uint16_t>(node);
-            node = seg_list.next(node + 1);
+        if (next_segment != segment_set::end) {
+            const uint16_t segment = static_cast<uint16_t>(next_segment);
+            next_segment = segments.next(next_segment + 1);
             // "     %04X0h"
-            frame::put_line(ctx, line.start().text("     ").hex(value, 4).text("0h"));
-            if (value != h.init_cs &&
-                looks_like_data(run.file, int64_t{run.header_size} + int64_t{value} * 16))
+            frame::put_line(ctx, line.start().text("     ").hex(segment, 4).text("0h"));
+            if (segment != h.init_cs &&
+                looks_like_data(job.file, int64_t{job.header_size} + int64_t{segment} * 16))
                 frame::put_line(ctx, " - DATA");
         }
     }

@@ -4,8 +4,8 @@
 
 #include <array>
 
-#include "frame/file_names.h"
-#include "hex_text.h"
+#include "asm_numbers.h"
+#include "frame/ascii.h"
 
 namespace vx4list {
 

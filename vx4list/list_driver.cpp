@@ -8,8 +8,10 @@
 #include <optional>
 #include <vector>
 
+#include "asm_numbers.h"
 #include "code_map.h"
 #include "decoder.h"
+#include "frame/ascii.h"
 #include "frame/data_walk.h"
 #include "frame/file_names.h"
 #include "frame/input_file.h"
@@ -20,7 +22,6 @@
 #include "frame/quit.h"
 #include "frame/report_output.h"
 #include "frame/run_tool.h"
-#include "hex_text.h"
 #include "list_messages.h"
 #include "listing_writer.h"
 #include "statement_line.h"

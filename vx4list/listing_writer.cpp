@@ -7,7 +7,8 @@
 
 #include "control_flow.h"
 #include "data_refs.h"
-#include "hex_text.h"
+#include "asm_numbers.h"
+#include "frame/hex_reader.h"
 #include "instruction_text.h"
 #include "statement_line.h"
 
@@ -57,8 +58,8 @@ int64_t comment_address(std::string_view line)
         } else if (line[i] == ';' && !quoted) {
             uint64_t v = 0;
             size_t n = 0;
-            while (i + 1 + n < line.size() && is_hex_digit(line[i + 1 + n]) && n < 8)
-                v = v << 4 | frame::hex_digit_value(line[i + 1 + n++]);
+            while (i + 1 + n < line.size() && frame::is_hex_digit(line[i + 1 + n]) && n < 8)
+                v = v << 4 | frame::hex_value(line[i + 1 + n++]);
             return n >= 5 ? static_cast<int64_t>(v) : -1;
         }
     }

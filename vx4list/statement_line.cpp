@@ -1,7 +1,7 @@
 // Label names.
 #include "statement_line.h"
 
-#include "hex_text.h"
+#include "asm_numbers.h"
 
 namespace vx4list {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "frame/hex_text.h"
+#include "frame/ascii.h"
 
 namespace vx4xref {
 namespace {

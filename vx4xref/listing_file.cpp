@@ -8,7 +8,7 @@ namespace vx4xref {
 
 bool listing_file::open(const std::string& path)
 {
-    if (!file_.open(path))
+    if (!reader_.open(path))
         return false;
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(path, error);
@@ -22,7 +22,7 @@ bool listing_file::read_line(std::string_view& line)
     // next_line, so that every fill of its buffer is searched for zeros.
     if (!at_hand(1))
         read_more();
-    if (!file_.next_line(line, line_capacity))
+    if (!reader_.next_line(line, line_capacity))
         return false;
     if (zero_at_hand_) {
         const void* zero = std::memchr(line.data(), '\0', line.size());
@@ -34,8 +34,8 @@ bool listing_file::read_line(std::string_view& line)
 
 void listing_file::read_more()
 {
-    file_.refill();
-    const std::string_view bytes = file_.bytes_at_hand();
+    reader_.refill();
+    const std::string_view bytes = reader_.bytes_at_hand();
     zero_at_hand_ = std::memchr(bytes.data(), '\0', bytes.size()) != nullptr;
 }
 

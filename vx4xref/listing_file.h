@@ -20,7 +20,7 @@ class listing_file {
 public:
     // Opens an existing regular file; false when it cannot be read.
     bool open(const std::string& path);
-    void close() { file_.close(); }
+    void close() { reader_.close(); }
 
     // The listing's length in bytes when it was opened.
     uint64_t size() const { return size_; }
@@ -34,14 +34,14 @@ public:
 
     // True when the next `lines` lines can be read without more of the
     // file, so that the lines read before stay valid.
-    bool at_hand(size_t lines) const { return file_.at_hand(lines * (line_capacity + 2)); }
+    bool at_hand(size_t lines) const { return reader_.at_hand(lines * (line_capacity + 2)); }
 
     // Reads more of the file after the bytes not yet used, which ends the
     // texts of the lines read before.
     void read_more();
 
 private:
-    frame::text_reader file_;
+    frame::text_reader reader_;
     uint64_t size_ = 0;
     // Whether the bytes read in last hold a zero byte: only then is each
     // line searched for one.

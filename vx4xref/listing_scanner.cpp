@@ -5,7 +5,8 @@
 
 #include <array>
 
-#include "frame/hex_text.h"
+#include "frame/ascii.h"
+#include "frame/hex_reader.h"
 #include "frame/tool_context.h"
 #include "keyword_table.h"
 
@@ -38,30 +39,12 @@ bool is_comment_line(std::string_view line)
     return second != ' ' && second != 'A';
 }
 
-// The value of each byte as a hex digit, `not_hex` for the others: one
-// look-up a character where the address comments are read.
-constexpr uint8_t not_hex = 0xFF;
-
-constexpr std::array<uint8_t, 256> make_hex_values()
-{
-    std::array<uint8_t, 256> values{};
-    for (size_t c = 0; c < values.size(); ++c)
-        values[c] = frame::is_hex_digit(static_cast<char>(c))
-                        ? static_cast<uint8_t>(frame::hex_digit_value(static_cast<char>(c)))
-                        : not_hex;
-    return values;
-}
-
-constexpr std::array<uint8_t, 256> hex_values = make_hex_values();
-
-uint8_t hex_value(char c) { return hex_values[static_cast<unsigned char>(c)]; }
-
 bool is_address_comment(std::string_view token)
 {
     if (token.size() < 6 || token[0] != ';')
         return false;
     for (size_t i = 1; i <= 5; ++i)
-        if (hex_value(token[i]) == not_hex)
+        if (!frame::is_hex_digit(token[i]))
             return false;
     return true;
 }
@@ -71,8 +54,8 @@ bool is_address_comment(std::string_view token)
 uint32_t address_value(std::string_view token)
 {
     uint64_t value = 0;
-    for (size_t i = 1; i < token.size() && hex_value(token[i]) != not_hex; ++i) {
-        value = value * 16 + hex_value(token[i]);
+    for (size_t i = 1; i < token.size() && frame::is_hex_digit(token[i]); ++i) {
+        value = value * 16 + frame::hex_value(token[i]);
         if (value > no_address)
             return no_address;
     }
@@ -219,9 +202,9 @@ void listing_scanner::record_tokens()
 void listing_scanner::record_held()
 {
     for (const occurrence& o : pending_)
-        index_.warm(o.hash);
+        index_.preload(o.hash);
     for (const occurrence& o : pending_)
-        index_.tree_insert(o.name(), o.hash, o.address);
+        index_.add_occurrence(o.name(), o.hash, o.address);
     pending_.clear();
     held_ = 0;
 }

@@ -4,6 +4,7 @@
 
 #include <new>
 
+#include "frame/ascii.h"
 #include "frame/file_names.h"
 #include "frame/line_writer.h"
 #include "frame/name_buffers.h"
@@ -149,7 +150,7 @@ void cross_reference(frame::tool_context& ctx, const frame::tool_args& args)
         xref_report report(ctx, index);
         frame::start_pages(ctx, [report_name](int page) { return page_heading(report_name, page); },
                            page_length);
-        report.print_tree(entries);
+        report.write_entries(entries);
     } catch (const std::bad_alloc&) {
         frame::quit(ctx, frame::no_memory);
     }

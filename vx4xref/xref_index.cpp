@@ -86,7 +86,7 @@ void xref_index::reserve(size_t names)
     names_.reserve(names * 8);
 }
 
-void xref_index::tree_insert(std::string_view name, uint32_t hash, uint32_t address)
+void xref_index::add_occurrence(std::string_view name, uint32_t hash, uint32_t address)
 {
     if ((nodes_.size() + 1) * 2 > slots_.size())
         grow();

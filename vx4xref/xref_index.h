@@ -49,21 +49,20 @@ public:
     // Records one occurrence of `name` at `address`; every occurrence
     // counts, also a second one at the same address.  `hash` is
     // hash_of(name).
-    void tree_insert(std::string_view name, uint32_t address) { tree_insert(name, hash_of(name), address); }
-    void tree_insert(std::string_view name, uint32_t hash, uint32_t address);
+    void add_occurrence(std::string_view name, uint32_t hash, uint32_t address);
 
     static uint32_t hash_of(std::string_view name);
 
     // Reads the slot where a name of hash `hash` is looked for first and
     // the node it holds.  Called for many names before they are inserted,
     // it lets their waits for memory overlap; it changes nothing.
-    void warm(uint32_t hash)
+    void preload(uint32_t hash)
     {
         if (slots_.empty())
             return;
         const slot& s = slots_[hash & (slots_.size() - 1)];
         if (s.node != slot::empty)
-            warmth_ += nodes_[s.node].refs_tail;
+            preloaded_sum_ += nodes_[s.node].refs_tail;
     }
 
     // A node and the first eight bytes of its name as one number, the
@@ -113,7 +112,7 @@ private:
     std::vector<xref_node> nodes_;
     std::vector<ref_block> blocks_;
     std::vector<slot> slots_;  // open addressing, at most half full
-    uint32_t warmth_ = 0;      // what warm() read, kept so that it is read
+    uint32_t preloaded_sum_ = 0;  // what preload read, kept so that the reads are made
 };
 
 }  // namespace vx4xref

@@ -1,6 +1,7 @@
 // Layout of the cross-reference report.
 #include "xref_report.h"
 
+#include "frame/ascii.h"
 #include "frame/hex_text.h"
 #include "frame/line_text.h"
 #include "frame/line_writer.h"
@@ -20,7 +21,7 @@ std::string page_heading(const std::string& report_name, int page)
     return frame::format("%s : %-32sPage %3d", report_title, report_name.c_str(), page);
 }
 
-void xref_report::print_tree(const std::vector<xref_index::ordered_node>& entries)
+void xref_report::write_entries(const std::vector<xref_index::ordered_node>& entries)
 {
     for (const xref_index::ordered_node& entry : entries) {
         const xref_node* node = entry.node;

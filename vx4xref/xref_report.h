@@ -27,7 +27,7 @@ public:
     xref_report(frame::tool_context& ctx, const xref_index& index) : ctx_(ctx), index_(index) {}
 
     // Writes the entries, given in name order (xref_index::in_order).
-    void print_tree(const std::vector<xref_index::ordered_node>& entries);
+    void write_entries(const std::vector<xref_index::ordered_node>& entries);
 
 private:
     static constexpr int addrs_per_line = 9;

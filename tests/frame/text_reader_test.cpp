@@ -1,11 +1,19 @@
-// Text lines as DOS text mode read them: CR LF pairs, lone CRs, the line
-// window, and pairs that straddle the reader's buffer.
+// Text lines as DOS text mode read them, from a file and through a pipe:
+// CR LF pairs, lone CRs, the line window, and pairs that straddle the
+// reader's buffer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <random>
 #include <string>
+#include <sys/ioctl.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
+#include "frame/fd_io.h"
 #include "frame/text_reader.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scratch_dir.h"
@@ -14,32 +22,85 @@ namespace {
 
 using test_support::visible;
 
-// Every window read from `bytes` with `capacity`.
-std::vector<std::string> windows_of(const std::string& bytes, size_t capacity)
+// Where the reader's bytes come from: a file, a pipe written at once, or a
+// pipe written a few bytes at a time, each piece read before the next is
+// written, so that every read the reader makes comes back short.
+enum class source { file, pipe, pipe_in_pieces };
+
+// Writes `bytes` to `fd` in pieces of one, two and three bytes in turn,
+// waiting after each until `read_end` holds nothing unread, or until the
+// reader has stopped reading.
+void write_in_pieces(int fd, int read_end, const std::string& bytes, const std::atomic<bool>& reader_done)
 {
-    test_support::scratch_dir dir;
-    dir.write("t.txt", bytes);
+    static constexpr size_t sizes[] = {1, 2, 3};
+    size_t turn = 0;
+    for (size_t at = 0; at < bytes.size(); ++turn) {
+        const size_t size = std::min(sizes[turn % 3], bytes.size() - at);
+        EXPECT_TRUE(frame::write_all(fd, bytes.data() + at, size));
+        at += size;
+        int unread = 0;
+        while (!reader_done && ::ioctl(read_end, FIONREAD, &unread) == 0 && unread > 0)
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+}
+
+// What `read_all` gives from a reader of `bytes` taken from `from`; the
+// pipes are written by another thread.  `read_all` reads to the end.
+template <class Read>
+std::vector<std::string> read_from(source from, const std::string& bytes, Read read_all)
+{
     frame::text_reader reader;
-    EXPECT_TRUE(reader.open((dir.path() / "t.txt").string()));
-    std::vector<std::string> windows;
-    std::string window(capacity, '\0');
-    while (size_t n = reader.read_line(window.data(), capacity))
-        windows.push_back(visible(window.substr(0, n)));
-    return windows;
+    if (from == source::file) {
+        test_support::scratch_dir dir;
+        dir.write("t.txt", bytes);
+        EXPECT_TRUE(reader.open((dir.path() / "t.txt").string()));
+        return read_all(reader);
+    }
+    int fds[2];
+    EXPECT_EQ(::pipe(fds), 0);
+    std::atomic<bool> reader_done = false;
+    std::thread writer([&] {
+        if (from == source::pipe_in_pieces)
+            write_in_pieces(fds[1], fds[0], bytes, reader_done);
+        else
+            EXPECT_TRUE(frame::write_all(fds[1], bytes.data(), bytes.size()));
+        ::close(fds[1]);
+    });
+    reader.read_from(fds[0]);
+    std::vector<std::string> got = read_all(reader);
+    // A reader that stopped early leaves bytes in the pipe: they are taken
+    // here, so that the writer finishes and the test fails rather than hangs.
+    reader_done = true;
+    char rest[4096];
+    while (::read(fds[0], rest, sizeof rest) > 0) {
+    }
+    writer.join();
+    ::close(fds[0]);
+    return got;
+}
+
+// Every window read from `bytes` with `capacity`.
+std::vector<std::string> windows_of(const std::string& bytes, size_t capacity, source from = source::file)
+{
+    return read_from(from, bytes, [capacity](frame::text_reader& reader) {
+        std::vector<std::string> windows;
+        std::string window(capacity, '\0');
+        while (size_t n = reader.read_line(window.data(), capacity))
+            windows.push_back(visible(window.substr(0, n)));
+        return windows;
+    });
 }
 
 // The same lines as next_line leaves them in the reader's buffer.
-std::vector<std::string> lines_in_place(const std::string& bytes, size_t capacity)
+std::vector<std::string> lines_in_place(const std::string& bytes, size_t capacity, source from = source::file)
 {
-    test_support::scratch_dir dir;
-    dir.write("t.txt", bytes);
-    frame::text_reader reader;
-    EXPECT_TRUE(reader.open((dir.path() / "t.txt").string()));
-    std::vector<std::string> lines;
-    std::string_view line;
-    while (reader.next_line(line, capacity))
-        lines.push_back(visible(std::string(line)));
-    return lines;
+    return read_from(from, bytes, [capacity](frame::text_reader& reader) {
+        std::vector<std::string> lines;
+        std::string_view line;
+        while (reader.next_line(line, capacity))
+            lines.push_back(visible(std::string(line)));
+        return lines;
+    });
 }
 
 TEST(TextReader, LineEndsAndWindows)
@@ -60,6 +121,7 @@ TEST(TextReader, LineEndsAndWindows)
         {"window_full_before_the_pair", "abcd\r\n", 4, {"abcd", "\n"}},
         {"cr_that_ends_a_window_stays", "abc\rd\n", 4, {"abc\r", "d\n"}},
         {"empty_file", "", 4, {}},
+        {"lines_longer_than_a_piece", "first line\r\nsecond\r\r\nthird", 40, {"first line\n", "second\r\n", "third"}},
     };
     for (const row& r : rows) {
         std::vector<std::string> expected;
@@ -67,6 +129,9 @@ TEST(TextReader, LineEndsAndWindows)
             expected.push_back(visible(w));
         EXPECT_EQ(windows_of(r.bytes, r.capacity), expected) << r.name;
         EXPECT_EQ(lines_in_place(r.bytes, r.capacity), expected) << r.name << " in place";
+        EXPECT_EQ(windows_of(r.bytes, r.capacity, source::pipe_in_pieces), expected) << r.name << " in pieces";
+        EXPECT_EQ(lines_in_place(r.bytes, r.capacity, source::pipe_in_pieces), expected)
+            << r.name << " in place, in pieces";
     }
 }
 
@@ -103,6 +168,9 @@ TEST(TextReader, PairsAcrossTheBufferMatchTextMode)
     }
     EXPECT_EQ(windows_of(bytes, 199), model_windows(bytes, 199));
     EXPECT_EQ(lines_in_place(bytes, 199), model_windows(bytes, 199));
+    // Through a pipe, whose reads come back shorter than the buffer.
+    EXPECT_EQ(windows_of(bytes, 199, source::pipe), model_windows(bytes, 199));
+    EXPECT_EQ(lines_in_place(bytes, 199, source::pipe), model_windows(bytes, 199));
     // A pair split by the buffer's edge: the CR last in one fill, its LF first in the next.
     const std::string split = std::string(65535, 'x') + "\r\nnext\r\n";
     EXPECT_EQ(windows_of(split, 70000), model_windows(split, 70000));

@@ -1,7 +1,7 @@
 // Assembler numbers from the disassembler's hex digits.
-#include "hex_text.h"
+#include "asm_numbers.h"
 
-#include "frame/file_names.h"
+#include "frame/ascii.h"
 
 namespace vx4list {
 
