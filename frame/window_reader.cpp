@@ -12,18 +12,17 @@ bool window_reader::allocate_window()
     return buffer_ != nullptr;
 }
 
-bool window_reader::hold(const uint8_t* bytes, uint32_t size)
+uint8_t* window_reader::hold(uint32_t size)
 {
     buffer_.reset(new (std::nothrow) uint8_t[size > 0 ? size : 1]);
     if (!buffer_)
-        return false;
-    std::copy(bytes, bytes + size, buffer_.get());
+        return nullptr;
     size_ = size;
     start_ = 0;
     length_ = size;
     win_start_ = 0;
     win_end_ = size;
-    return true;
+    return buffer_.get();
 }
 
 void window_reader::set_range(uint64_t start, uint32_t length)

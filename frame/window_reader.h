@@ -34,9 +34,10 @@ public:
     // Makes room for the window; false when there is no memory for it.
     bool allocate_window();
 
-    // A window that holds a copy of `size` bytes already read, positions 0
-    // to size - 1, with no file behind it; false when there is no memory.
-    bool hold(const uint8_t* bytes, uint32_t size);
+    // A window that holds `size` bytes the caller puts at the pointer
+    // returned, positions 0 to size - 1, with no file behind it; null when
+    // there is no memory for them.
+    uint8_t* hold(uint32_t size);
 
     // The part that positions count in: `length` bytes from file offset
     // `start`.  The window starts empty.

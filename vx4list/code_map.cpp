@@ -108,7 +108,7 @@ void code_map::note_refs(const ZydisDecodedInstruction& ins, int64_t at, int64_t
 
 void code_map::follow(int64_t start, int64_t cs_base)
 {
-    const std::vector<uint8_t>& bytes = image_.bytes;
+    const std::span<const uint8_t> bytes = image_.bytes;
     int64_t at = start;
     int ah = -1;
     decoded d;
@@ -227,7 +227,7 @@ void code_map::track_ds(const ZydisDecodedInstruction& ins, int64_t next, int64_
 
 void code_map::take_table(int64_t cs_base, uint16_t table_offset)
 {
-    const std::vector<uint8_t>& bytes = image_.bytes;
+    const std::span<const uint8_t> bytes = image_.bytes;
     int64_t at = cs_base + table_offset;
     decoded d;
     for (int n = 0; n < max_table_entries && free_at(at, 2); ++n, at += 2) {
@@ -250,7 +250,7 @@ void code_map::take_table(int64_t cs_base, uint16_t table_offset)
 
 void code_map::sweep(int64_t cs_base)
 {
-    const std::vector<uint8_t>& bytes = image_.bytes;
+    const std::span<const uint8_t> bytes = image_.bytes;
     decoded d;
     for (size_t at = 0; at < bytes.size();) {
         if (!dec_.decode(bytes.data() + at, bytes.size() - at, d, false)) {

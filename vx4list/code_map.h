@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -14,7 +15,7 @@
 namespace vx4list {
 
 struct program_image {
-    std::vector<uint8_t> bytes;
+    std::span<const uint8_t> bytes;  // held by the caller
     bool mz = false;
     // Image offsets of the segment words that the MZ header relocates, sorted.
     std::vector<uint32_t> relocated;

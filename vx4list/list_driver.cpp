@@ -234,14 +234,24 @@ stretch choose_stretch(uint64_t origin, const list_options& options, uint64_t im
 }
 
 // The image, its relocated segment words, and its entry points.
+// The bytes are read into `into`, the data walk's window, once: the walk
+// and the data listing read them there, so a file that changes meanwhile
+// changes nothing.
 program_image read_image(frame::tool_context& ctx, const frame::input_file& input, const image_layout& layout,
-                         const std::string& input_name)
+                         const std::string& input_name, frame::window_reader& into)
 {
     program_image image;
     image.mz = layout.mz;
-    image.bytes.resize(static_cast<size_t>(layout.image_size));
-    if (input.read_at(layout.header_size, image.bytes.data(), image.bytes.size()) != image.bytes.size())
+    // Positions in the image are 32-bit numbers.
+    if (layout.image_size > UINT32_MAX)
+        frame::quit(ctx, frame::no_memory);
+    const auto size = static_cast<uint32_t>(layout.image_size);
+    uint8_t* bytes = into.hold(size);
+    if (!bytes)
+        frame::quit(ctx, frame::no_memory);
+    if (input.read_at(layout.header_size, bytes, size) != size)
         frame::quit(ctx, frame::no_input, input_name);
+    image.bytes = std::span<const uint8_t>(bytes, size);
     if (layout.mz) {
         const frame::mz_header& h = layout.header;
         for (uint32_t i = 0; i < h.reloc_count; ++i) {
@@ -369,7 +379,8 @@ void make_listing(frame::tool_context& ctx, const frame::tool_args& args)
     const image_layout layout = read_layout(ctx, input, input_name);
     const uint64_t origin = options.origin ? *options.origin : layout.origin;
     const stretch s = choose_stretch(origin, options, layout.image_size);
-    const program_image image = read_image(ctx, input, layout, input_name);
+    frame::data_region region;
+    const program_image image = read_image(ctx, input, layout, input_name, region.input);
 
     const decoder dec;
     code_map map(image, dec);
@@ -385,13 +396,8 @@ void make_listing(frame::tool_context& ctx, const frame::tool_args& args)
     block.reserve(block_size + 4096);
     // Data stretches are listed as the data extractor lists them, their
     // lines joining the block, which goes out whenever it is full.
-    frame::data_region region;
     region.code_origin = static_cast<uint32_t>(origin);
     region.image_size = static_cast<uint32_t>(image.bytes.size());
-    // The walk reads the image as it was read once: a file that changes
-    // meanwhile changes nothing.
-    if (!region.input.hold(image.bytes.data(), region.image_size))
-        frame::quit(ctx, frame::no_memory);
     frame::data_walk data(region, data_tab_spacing, false, [&](std::string_view lines) {
         append_data_lines(block, lines);
         if (block.size() >= block_size)

@@ -259,7 +259,7 @@ std::string listing_writer::far_target_name(const decoded& d, uint64_t at) const
 
 void listing_writer::write_instruction(uint64_t at)
 {
-    const std::vector<uint8_t>& bytes = image_.bytes;
+    const std::span<const uint8_t> bytes = image_.bytes;
     const size_t pos = static_cast<size_t>(at);
     dec_.decode(bytes.data() + pos, bytes.size() - pos, d_);
     const uint8_t flags = map_.flags(at);
@@ -306,7 +306,7 @@ void listing_writer::write_instruction(uint64_t at)
 
 void listing_writer::write_table_word(uint64_t at)
 {
-    const std::vector<uint8_t>& bytes = image_.bytes;
+    const std::span<const uint8_t> bytes = image_.bytes;
     const size_t pos = static_cast<size_t>(at);
     const uint16_t word = static_cast<uint16_t>(bytes[pos] | bytes[pos + 1] << 8);
     operands_.clear();
