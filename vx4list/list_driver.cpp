@@ -403,12 +403,11 @@ void make_listing(frame::tool_context& ctx, const frame::tool_args& args)
         if (block.size() >= block_size)
             put_block(ctx, block);
     });
-    std::string probed;
-    frame::data_walk probe(region, data_tab_spacing, false, [&](std::string_view lines) {
-        probed += lines;
-        probed += '\n';
-    });
-    listing_writer writer(image, map, dec, data, probe, probed, origin, block);
+    listing_writer* probed_for = nullptr;
+    frame::data_walk probe(region, data_tab_spacing, false,
+                           [&](std::string_view lines) { probed_for->take_probed(lines); });
+    listing_writer writer(image, map, dec, data, probe, origin, block);
+    probed_for = &writer;
     writer.start(s.from, s.to);
     while (writer.write_next())
         if (block.size() >= block_size)

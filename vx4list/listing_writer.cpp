@@ -39,9 +39,8 @@ size_t tab_to(std::string& out, size_t column, size_t to)
 }  // namespace
 
 listing_writer::listing_writer(const program_image& image, const code_map& map, const decoder& dec,
-                               frame::data_walk& data, frame::data_walk& probe, std::string& probed,
-                               uint64_t origin, std::string& out)
-    : image_(image), map_(map), dec_(dec), data_(data), probe_(probe), probed_(probed), origin_(origin), out_(out)
+                               frame::data_walk& data, frame::data_walk& probe, uint64_t origin, std::string& out)
+    : image_(image), map_(map), dec_(dec), data_(data), probe_(probe), origin_(origin), out_(out)
 {
 }
 
@@ -68,10 +67,25 @@ int64_t comment_address(std::string_view line)
 
 }  // namespace
 
+void listing_writer::take_probed(std::string_view lines)
+{
+    for (size_t from = 0; from <= lines.size();) {
+        size_t line_end = lines.find('\n', from);
+        if (line_end == std::string_view::npos)
+            line_end = lines.size();
+        const int64_t address = comment_address(lines.substr(from, line_end - from));
+        if (address >= 0) {
+            const uint64_t start = static_cast<uint64_t>(address) - origin_;
+            if (start >= probe_from_ && start < probe_to_ && (map_.flags(start) & flag_data_ref))
+                data_labels_.push_back(start);
+        }
+        from = line_end + 1;
+    }
+}
+
 void listing_writer::find_data_labels()
 {
     data_labels_.clear();
-    std::vector<uint64_t> starts;
     for (uint64_t at = from_; at < to_;) {
         if (map_.kind(at) != free_byte) {
             ++at;
@@ -82,22 +96,11 @@ void listing_writer::find_data_labels()
         for (; end < to_ && map_.kind(end) == free_byte; ++end)
             referred = referred || (map_.flags(end) & flag_data_ref) != 0;
         if (referred) {
-            // The stretch as it will be listed shows where its items begin.
-            probed_.clear();
+            // The stretch as it will be listed shows where its items begin;
+            // its lines come to take_probed.
+            probe_from_ = at;
+            probe_to_ = end;
             probe_.list_stretch(static_cast<uint32_t>(at), static_cast<uint32_t>(end));
-            starts.clear();
-            for (size_t from = 0; from < probed_.size();) {
-                size_t line_end = probed_.find('\n', from);
-                if (line_end == std::string::npos)
-                    line_end = probed_.size();
-                const int64_t address = comment_address(std::string_view(probed_).substr(from, line_end - from));
-                if (address >= 0)
-                    starts.push_back(static_cast<uint64_t>(address) - origin_);
-                from = line_end + 1;
-            }
-            for (uint64_t start : starts)
-                if (start >= at && start < end && (map_.flags(start) & flag_data_ref))
-                    data_labels_.push_back(start);
         }
         at = end;
     }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "code_map.h"
@@ -27,10 +28,13 @@ public:
     // its line feed, are added to `out`, which the caller empties as it
     // likes between calls of write_next.
     // Data stretches are listed by `data`, whose lines go to `out` too;
-    // `probe` lists them beforehand into `probed`, which shows where their
-    // items begin.
+    // `probe` lists those that code refers to beforehand, its lines handed
+    // to take_probed, which finds where their items begin.
     listing_writer(const program_image& image, const code_map& map, const decoder& dec, frame::data_walk& data,
-                   frame::data_walk& probe, std::string& probed, uint64_t origin, std::string& out);
+                   frame::data_walk& probe, uint64_t origin, std::string& out);
+
+    // The probe's lines: the data labels where an item begins.
+    void take_probed(std::string_view lines);
 
     // Writes the statements from image offset `from` up to `to`, in steps:
     // each call writes one statement or one stretch of data and returns false
@@ -60,7 +64,8 @@ private:
     const decoder& dec_;
     frame::data_walk& data_;
     frame::data_walk& probe_;
-    std::string& probed_;
+    uint64_t probe_from_ = 0;
+    uint64_t probe_to_ = 0;
     uint64_t origin_;
     std::string& out_;
     uint64_t at_ = 0;
