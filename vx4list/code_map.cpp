@@ -101,7 +101,10 @@ void code_map::note_refs(const ZydisDecodedInstruction& ins, int64_t at, int64_t
         }
     }
     if (r.imm_base != no_base || r.mem_base != no_base) {
-        refs_[static_cast<uint64_t>(at)] = r;
+        // A COM program's bases are its code segment's, known again when
+        // the instruction is written.
+        if (image_.mz)
+            refs_[static_cast<uint64_t>(at)] = r;
         marks_[static_cast<size_t>(at)] |= flag_refers;
     }
 }
@@ -135,6 +138,9 @@ void code_map::follow(int64_t start, int64_t cs_base)
             marks_[pos + i] |= code_inside;
         const int64_t next = at + d.ins.length;
         const uint16_t next_ip = static_cast<uint16_t>(next - cs_base);
+        // Past the code segment's last byte the processor goes on at its
+        // offset 0, which the walk does not follow.
+        const bool segment_ends = next - cs_base > 0xFFFF;
         const control_flow f = flow_of(d.ins, next_ip);
         if (const int v = ah_value(d.ins); v >= 0)
             ah = v;
@@ -190,6 +196,8 @@ void code_map::follow(int64_t start, int64_t cs_base)
             ah = -1;
             break;
         }
+        if (segment_ends)
+            return;
         at = next;
     }
 }

@@ -69,13 +69,18 @@ public:
     // The CS:0 of the run beginning at `offset` (flag_run set there).
     int64_t run_cs_base(uint64_t offset) const;
 
-    // What the instruction at `offset` may refer to; null when nothing.
-    const data_refs* refs_at(uint64_t offset) const
+    // What the instruction at `offset`, in the run of code segment
+    // `cs_base`, may refer to: no_base for each word that refers to nothing
+    // certain.  A COM program's one segment is its code segment; an MZ
+    // program's are kept where the walk found them.
+    data_refs refs_at(uint64_t offset, int64_t cs_base) const
     {
         if (!(marks_[offset] & flag_refers))
-            return nullptr;
+            return {};
+        if (!image_.mz)
+            return {cs_base, cs_base};
         const auto it = refs_.find(offset);
-        return it == refs_.end() ? nullptr : &it->second;
+        return it == refs_.end() ? data_refs{} : it->second;
     }
 
     // The near target of a branch, as an image offset; -1 when outside.
@@ -97,7 +102,7 @@ private:
     const decoder& dec_;
     std::vector<uint8_t> marks_;
     std::map<uint64_t, int64_t> runs_;
-    std::unordered_map<uint64_t, data_refs> refs_;
+    std::unordered_map<uint64_t, data_refs> refs_;  // MZ programs only
     std::vector<code_entry> pending_;
 };
 

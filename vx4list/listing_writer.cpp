@@ -281,12 +281,12 @@ void listing_writer::write_instruction(uint64_t at)
     ++counts_.instructions;
     counts_.code_bytes += d_.ins.length;
     std::string imm_name, disp_name;
-    if (const data_refs* refs = map_.refs_at(at)) {
+    if (const data_refs refs = map_.refs_at(at, cs_base_); refs.imm_base != no_base || refs.mem_base != no_base) {
         const referring_words w = words_of(d_.ins);
         if (w.has_imm)
-            imm_name = data_name(refs->imm_base, w.imm);
+            imm_name = data_name(refs.imm_base, w.imm);
         if (w.has_disp)
-            disp_name = data_name(refs->mem_base, w.disp);
+            disp_name = data_name(refs.mem_base, w.disp);
     }
     const std::string far_name = far_target_name(d_, at);
     if (exact &&
