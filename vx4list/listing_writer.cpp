@@ -217,11 +217,13 @@ void listing_writer::branch_text(const decoded& d, uint64_t at, bool& short_dist
     const int64_t target = cs_base_ + ip;
     if (target >= 0 && target < static_cast<int64_t>(image_.bytes.size())) {
         const uint64_t t = static_cast<uint64_t>(target);
-        if (map_.kind(t) == code_start) {
+        if (map_.kind(t) == code_start && listed(t)) {
             branch_ = label_name(origin_ + t);
             return;
         }
-        note_ = map_.kind(t) == free_byte ? "(target not decoded as code)" : "(target inside an instruction)";
+        note_ = map_.kind(t) == code_start   ? "(target outside the listed stretch)"
+                : map_.kind(t) == free_byte ? "(target not decoded as code)"
+                                            : "(target inside an instruction)";
     } else {
         note_ = "(target outside the listed program)";
     }
@@ -247,7 +249,7 @@ std::string listing_writer::far_target_name(const decoded& d, uint64_t at) const
                                               static_cast<uint32_t>(segment_word));
     const bool same_segment = image_.mz && base == cs_base_;
     if (!(relocated || same_segment) || target >= static_cast<int64_t>(image_.bytes.size()) ||
-        map_.kind(static_cast<uint64_t>(target)) != code_start)
+        map_.kind(static_cast<uint64_t>(target)) != code_start || !listed(static_cast<uint64_t>(target)))
         return name;
     // In parentheses, which end the segment's token for the cross-referencer.
     name = '(' + label_name(origin_ + static_cast<uint64_t>(target));
@@ -316,7 +318,7 @@ void listing_writer::write_table_word(uint64_t at)
     // The entry names its label when the label's value is the word itself.
     const int64_t target = int64_t{word} - static_cast<int64_t>(origin_);
     if (target >= 0 && target < static_cast<int64_t>(bytes.size()) &&
-        map_.kind(static_cast<uint64_t>(target)) == code_start) {
+        map_.kind(static_cast<uint64_t>(target)) == code_start && listed(static_cast<uint64_t>(target))) {
         operands_ = "Offset ";
         operands_ += label_name(word);
     } else {

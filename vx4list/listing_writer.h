@@ -51,6 +51,9 @@ private:
     // The data labels: where the code refers to data and a data item begins.
     void find_data_labels();
     bool data_label_at(int64_t offset) const;
+    // Whether the statement at `offset` is listed, so that its label is
+    // defined (-B and -E may leave it out).
+    bool listed(uint64_t offset) const { return offset >= from_ && offset < to_; }
     // The text naming the data at `base` + `value`, or empty: "X" and its
     // address, less what the label's address and the word differ by.
     std::string data_name(int64_t base, uint16_t value) const;

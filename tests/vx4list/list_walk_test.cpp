@@ -298,6 +298,16 @@ TEST(ListWalk, Options)
     EXPECT_NE(part.find("disassembly of 00102h to 0011Fh"), std::string::npos);
     EXPECT_NE(part.find("\t\tORG\t102h\n"), std::string::npos);
 
+    // A part's branches to statements left out keep their numbers, so
+    // the part assembles on its own into its bytes.
+    const size_t main_at = program.find("\xBA\x02\x01");
+    ASSERT_NE(main_at, std::string::npos);
+    char from[16], to[16];
+    std::snprintf(from, sizeof from, "-B%zX", 0x100 + main_at);
+    std::snprintf(to, sizeof to, "-E%zX", 0x100 + main_at + 0x1B);
+    const std::string cut = list("PROG.COM", program, {from, to});
+    EXPECT_EQ(assemble(cut, preamble), program.substr(main_at, 0x1C)) << cut;
+
     const std::string moved = list("PROG.COM", program, {"-HP7C00"});
     EXPECT_NE(moved.find(";Program entry point\nL07C00:"), std::string::npos);
     EXPECT_EQ(assemble(moved, preamble).size(), program.size());
