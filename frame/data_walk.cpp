@@ -8,21 +8,21 @@
 
 namespace frame {
 
-data_walk::data_walk(data_region& job, int16_t tab_spacing, bool line_by_line, line_sink sink)
+data_walk::data_walk(data_region& job, const line_rules& rules, bool line_by_line, line_sink sink)
     : extraction_(job),
       sink_(std::move(sink)),
       mode_(job.data_mode),
       no_dups_(job.no_dups),
       data_filter_(job.data_filter),
       cur_pos_(job.region_start),
-      stops_(tab_spacing),
+      rules_(rules),
       batch_(new char[batch_capacity]),
-      flush_from_(line_by_line ? 0 : batch_capacity - line_builder::capacity),
+      flush_from_(line_by_line ? 0 : batch_capacity - line_room),
       address_offset_(job.data_seg + job.code_origin - job.base_seg - job.segment_base())
 {
-    char text[line_builder::capacity];
-    plain_heads_ = line_builder(text, stops_).pad(8).text("DB").pad(6).to_piece(plain_db_) &&
-                   line_builder(text, stops_).pad(8).text("DW").pad(6).to_piece(plain_dw_);
+    char text[line_room];
+    plain_heads_ = line_builder(text, sizeof text, rules_).pad(8).word("DB").pad(6).to_piece(plain_db_) &&
+                   line_builder(text, sizeof text, rules_).pad(8).word("DW").pad(6).to_piece(plain_dw_);
 }
 
 void data_walk::end_line(size_t size)
@@ -36,9 +36,8 @@ void data_walk::end_line(size_t size)
 
 void data_walk::flush_lines()
 {
-    // The line writer puts the last line end itself.
     if (batch_size_ > 0) {
-        sink_(std::string_view(batch_.get(), batch_size_ - 1));
+        sink_(std::string_view(batch_.get(), batch_size_));
         batch_size_ = 0;
     }
 }
@@ -157,7 +156,7 @@ void data_walk::text_path(const uint8_t* ahead)
             quoted_size_ = static_cast<size_t>(text_len_);
             operand_form_ = operand_form::quoted;
             item_count_ = 0;
-            emit_item();
+            emit_line();
             if (at_end_ || own_dollar)
                 return;
             if (text_len_ == max_text) {
@@ -289,7 +288,7 @@ bool data_walk::find_dup_run()
         item_count_ = 0;
     }
     text_len_ = 0;
-    emit_item();
+    emit_line();
     return true;
 }
 
@@ -345,7 +344,7 @@ bool data_walk::find_word_table()
             break;
         }
         set_word_operand(static_cast<uint32_t>(lo) + 256 * static_cast<uint32_t>(hi));
-        emit_item();
+        emit_line();
         if (try_dup_run())
             break;
     }
@@ -367,13 +366,13 @@ void data_walk::put_head(line_builder& line)
     // is named like a -W label) and its address, or eight spaces.
     if (line_label_) {
         const label_kind named = line_label_->kind == label_kind::offset ? label_kind::word : line_label_->kind;
-        line.character(static_cast<char>(named)).hex5(line_label_->address).pad(2);
+        line.word(static_cast<char>(named)).hex5(line_label_->address).pad(2);
         line_label_.reset();
-        line.text(item_is_word_ ? "DW" : "DB").pad(6);
+        line.word(item_is_word_ ? "DW" : "DB").pad(6);
     } else if (plain_heads_) {
         line.start_with(item_is_word_ ? plain_dw_ : plain_db_);
     } else {
-        line.pad(8).text(item_is_word_ ? "DW" : "DB").pad(6);
+        line.pad(8).word(item_is_word_ ? "DW" : "DB").pad(6);
     }
     const uint32_t operand_column = line.column();
     put_operand(line);
@@ -389,26 +388,26 @@ void data_walk::put_operand(line_builder& line)
         break;
     case operand_form::number:  // "%0*Xh"
         if (number_digits_ <= 3)
-            line.zero_if(number_digits_ == 3).hex2(number_).character('h');
+            line.zero_if(number_digits_ == 3).hex2(number_).word('h');
         else
-            line.zero_if(number_digits_ == 5).hex4(number_).character('h');
+            line.zero_if(number_digits_ == 5).hex4(number_).word('h');
         break;
     case operand_form::offset:  // "Offset X%05X"
-        line.text("Offset").pad(1).character('X').hex5(number_);
+        line.word("Offset").pad(1).word('X').hex5(number_);
         break;
     case operand_form::dup: {  // "%-3i DUP(\"%c\")", "%-3i DUP(%02Xh)" or "%-3i DUP(%03Xh)"
         char count[4];  // a run holds at most 256 bytes
         const char* count_end = std::to_chars(count, count + sizeof count, dup_count_).ptr;
         const uint32_t count_column = line.column();
-        line.text(std::string_view(count, static_cast<size_t>(count_end - count))).pad_to(count_column + 4);
-        line.text("DUP(");
+        line.word(std::string_view(count, static_cast<size_t>(count_end - count))).pad_to(count_column + 4);
+        line.word("DUP(");
         if (plain_char(static_cast<int>(number_))) {
             const char byte = static_cast<char>(number_);
             line.quoted(&byte, 1);
         } else {
-            line.hex(number_, number_ < 0xA0 ? 2 : 3).character('h');
+            line.hex(number_, number_ < 0xA0 ? 2 : 3).word('h');
         }
-        line.character(')');
+        line.word(')');
         break;
     }
     }
@@ -420,7 +419,7 @@ void data_walk::put_operand(line_builder& line)
 void data_walk::put_comment(line_builder& line)
 {
     const bool at_comment_column = line.column() == comment_column;
-    line.character(';');
+    line.word(';');
     line.hex5(item_start_ + address_offset_);
     if (at_comment_column) {
         if (line.column() != tail_forms_column_)
@@ -458,7 +457,7 @@ void data_walk::put_comment(line_builder& line)
                 ++spaces;
                 continue;
             }
-            line.pad(spaces).character(shown);
+            line.pad(spaces).word(shown);
             spaces = 0;
         }
     }
@@ -473,17 +472,17 @@ void data_walk::make_tail_forms(uint32_t column)
     tail_forms_fit_ = true;
     for (int kind = no_bytes; kind <= word_and_chars; ++kind) {
         tail_form& form = tail_forms_[static_cast<size_t>(kind)];
-        char text[line_builder::capacity];
-        line_builder line(text, stops_, column);
+        char text[line_room];
+        line_builder line(text, sizeof text, rules_, column);
         line.pad(2);
         if (kind != no_bytes) {
-            form.bytes_at = line.size();
-            line.text(kind == one_byte ? "00" : "0000");
+            form.bytes_at = line.finish();
+            line.word(kind == one_byte ? "00" : "0000");
         }
         if (kind == word_and_chars) {
             line.pad(16);
-            form.chars_at = line.size();
-            line.text("__");
+            form.chars_at = line.finish();
+            line.word("__");
         }
         tail_forms_fit_ = tail_forms_fit_ && line.to_piece(form.text);
     }
@@ -496,8 +495,6 @@ void data_walk::make_tail_forms(uint32_t column)
 // A text of more than 22 characters stands between empty lines instead,
 // as "%-8s%-8s%s", with its comment on a line of its own below, after 40
 // spaces.
-void data_walk::emit_item() { emit_line(); }
-
 void data_walk::emit_line()
 {
     if (data_filter_)
@@ -506,19 +503,19 @@ void data_walk::emit_line()
         line_builder line = begin_line();
         put_head(line);
         put_comment(line);
-        end_line(line.size());
+        end_line(line.finish());
         return;
     }
     last_end_ = cur_pos_;
     write_empty_line();
     line_builder head = begin_line();
     put_head(head);
-    end_line(head.size());
+    end_line(head.finish());
     write_empty_line();
     line_builder comment = begin_line();
     comment.pad_to(40);
     put_comment(comment);
-    end_line(comment.size());
+    end_line(comment.finish());
 }
 
 }  // namespace frame

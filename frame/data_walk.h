@@ -9,21 +9,21 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 
-#include "data_line_builder.h"
 #include "data_region.h"
-#include "report_buffer.h"
+#include "line_builder.h"
 
 namespace frame {
 
-// Takes a batch of whole lines, each ended by a line feed but the last.
+// Takes a batch of whole lines, each with its line end.
 using line_sink = std::function<void(std::string_view)>;
 
 class data_walk {
 public:
-    // Lines are built for `tab_spacing` (0: spaces stay spaces) and handed
+    // Lines are built by `rules` (which must outlive the walk) and handed
     // to `sink` in batches, or one by one when `line_by_line`.
-    data_walk(data_region& job, int16_t tab_spacing, bool line_by_line, line_sink sink);
+    data_walk(data_region& job, const line_rules& rules, bool line_by_line, line_sink sink);
 
     // The region from its start, through the label list.
     void list_region();
@@ -34,7 +34,7 @@ public:
     // handed on before it returns.
     void list_stretch(uint32_t from, uint32_t to, std::optional<label_kind> label = std::nullopt);
 
-    // Writes the lines held back for one call of the line writer.
+    // Hands on the lines held back.
     void flush_lines();
 
 private:
@@ -121,15 +121,17 @@ private:
     static constexpr uint32_t step_block = 16;
     static bool block_may_stop(const uint8_t* b);
     bool pass_over_pairs();
-    void emit_item();
-    // The same, inlined into the walk's most frequent paths.
     [[gnu::always_inline]] inline void emit_line();
     // Inlined, so that the builder's position stays in registers.
     [[gnu::always_inline]] inline void put_head(line_builder& line);
     [[gnu::always_inline]] inline void put_operand(line_builder& line);
     [[gnu::always_inline]] inline void put_comment(line_builder& line);
     void gap_line();
-    line_builder begin_line() { return line_builder(batch_.get() + batch_size_, stops_); }
+    // A line built in place at the end of the batch.
+    line_builder begin_line()
+    {
+        return line_builder(batch_.get() + batch_size_, batch_capacity - batch_size_ - 1, rules_);
+    }
     // Ends the line of `size` characters built at begin_line.  It takes the
     // size, not the builder, whose fields can then stay in registers.
     void end_line(size_t size);
@@ -194,14 +196,18 @@ private:
     std::optional<pending_label> next_label_;
     int last_char_ = end_value;
     uint32_t last_end_ = 0;
+    // The room a line needs: the longest holds about 110 characters, and
+    // the builder writes blocks of up to line_builder::overshoot bytes
+    // past the end of its text.
+    static constexpr size_t line_room = 256;
+    static_assert(line_room >= 128 + line_builder::overshoot);
+    // The rules of the lines: their tab stops, quoted text left alone.
+    line_rules rules_;
     // Lines are built in place at the end of `batch_`, each followed by a
-    // line end, and go to the line writer over a hundred kilobytes at a
-    // time, unless someone watches them scroll on the terminal and may
-    // pause them after any line.  A batch that size is more than the
-    // report buffer holds, which hands it on to the report's stream as it
-    // stands, without copying it.
-    static constexpr size_t batch_capacity = 2 * frame::report_buffer::capacity;
-    tab_stops stops_;
+    // line end, and go to the sink over a hundred kilobytes at a time,
+    // unless someone watches them scroll on the terminal and may pause
+    // them after any line.
+    static constexpr size_t batch_capacity = 128 * 1024;
     // The start of a line without a label, "%-8s%-8s" of "" and DB or DW,
     // the same on every such line, made once (when it fits in a piece).
     line_piece plain_db_;

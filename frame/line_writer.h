@@ -1,5 +1,6 @@
-// The line writer: space-to-tab compression, and the writing of each report
-// line by the variant's writer kind into the run's report buffer.
+// The line writer: each report line, or a batch of them, by the variant's
+// writer kind into the run's report buffer, then the page count or the
+// console pause.
 #pragma once
 
 #include <cstdint>
@@ -7,16 +8,72 @@
 #include <string>
 #include <string_view>
 
+#include "line_builder.h"
 #include "tool_context.h"
 
 namespace frame {
 
-// Writes one report line through the tool's line writer.
+// The rules by which the report's lines are built: the run's tab stops
+// for the writers that compress runs of spaces (the quote-aware one
+// leaving quoted text alone), none for the raw writer.  Every compressing
+// writer ends a line at a zero byte.
+line_rules report_rules(tool_context& ctx);
+
+// Writes one report line through the tool's line writer, built from
+// `text` by the report's rules.
 void put_line(tool_context& ctx, std::string_view text);
 
-// The same for a text its caller has already compressed by the writer's own
-// rule (and cut at any zero byte): everything put_line does but that.
-void put_compressed_line(tool_context& ctx, std::string_view text);
+// The same for a line built by report_rules(ctx), which goes as it is.
+void put_line(tool_context& ctx, line_builder& line);
+inline void put_line(tool_context& ctx, line_text& line) { put_line(ctx, line.line()); }
+
+// Writes a batch of whole lines built by report_rules(ctx), each with its
+// line end (the raw writer: text as it is), in one append to the report
+// buffer: for a fast path that builds many lines at a time.  The console
+// pause follows the batch, as it follows a line; the paged writer counts
+// each line of it.
+void put_lines(tool_context& ctx, std::string_view lines);
+
+// Lines built in place at the end of the report buffer by a builder that
+// begin_line gives, each kept with its line end by end_line: the way of a
+// fast path that builds many lines, without a buffer of its own.  What
+// follows each line in put_line (the write check, then the page count or
+// the console pause) follows each line kept when pages are counted or
+// someone at the console may pause after any line, and otherwise follows a
+// batch of lines once, when the batch has filled most of a report buffer's
+// worth, and at end_batch.
+class line_batch {
+public:
+    // The lines built are at most `line_room` bytes, their line end and
+    // what their builder writes past its text (line_builder::overshoot)
+    // included.
+    line_batch(tool_context& ctx, size_t line_room);
+
+    line_builder begin_line(const line_rules& rules)
+    {
+        return line_builder(ctx_.buffer.room(line_room_), line_room_ - 1, rules);
+    }
+
+    // Keeps the `size` bytes (line_builder::finish) of the line built at
+    // begin_line.  It takes the size, not the builder, whose fields can then
+    // stay in registers.
+    void end_line(size_t size)
+    {
+        ctx_.buffer.keep_line(size);
+        batch_size_ += size + 1;
+        if (batch_size_ >= batch_end_)
+            end_batch();
+    }
+
+    // What follows a line, once for the lines kept since the last time.
+    void end_batch();
+
+private:
+    tool_context& ctx_;
+    size_t line_room_;
+    size_t batch_size_ = 0;
+    size_t batch_end_;  // 0: every line ends its batch
+};
 
 // Starts the paged writer's pages and writes the first one's heading: each
 // page holds `page_length` lines under the text that `heading` gives for
@@ -27,16 +84,8 @@ void start_pages(tool_context& ctx, std::function<std::string(int page)> heading
 
 // Ends the run with code 8 when a write to the report stream failed and
 // the tool checks its writes.  Lines wait in the report buffer, so a failed
-// write shows here once the buffer has gone on (when full, at a pause, at
-// flush_report); close_output and quit find any that is left.
+// write shows here once the buffer has gone on (when full, at a pause);
+// close_output and quit find any that is left.
 void check_write(tool_context& ctx);
-
-// Hands the report lines written so far on to the report's stream and
-// flushes it: for a caller about to write to that stream (the console) by
-// another way than the context's writer and report stream.
-void flush_report(tool_context& ctx);
-
-// Compresses runs of spaces into tabs in place.
-void entab_line(std::string& text, int16_t tab_spacing, bool quote_aware);
 
 }  // namespace frame

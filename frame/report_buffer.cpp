@@ -3,10 +3,7 @@
 
 namespace frame {
 
-report_buffer::report_buffer(std::ostream& target) : target_(&target), bytes_(new char[capacity])
-{
-    setp(bytes_.get(), bytes_.get() + capacity);
-}
+report_buffer::report_buffer(std::ostream& target) : target_(&target), bytes_(new char[capacity]) {}
 
 void report_buffer::set_target(std::ostream& target)
 {
@@ -25,8 +22,8 @@ bool report_buffer::write_through(const char* data, size_t size)
 
 bool report_buffer::send()
 {
-    const size_t kept = static_cast<size_t>(pptr() - pbase());
-    setp(bytes_.get(), bytes_.get() + capacity);
+    const size_t kept = size_;
+    size_ = 0;
     return write_through(bytes_.get(), kept);
 }
 
@@ -48,26 +45,8 @@ void report_buffer::append_long(const char* data, size_t size)
         write_through(data, size);
         return;
     }
-    std::memcpy(pptr(), data, size);
-    pbump(static_cast<int>(size));
+    std::memcpy(bytes_.get(), data, size);
+    size_ = size;
 }
-
-report_buffer::int_type report_buffer::overflow(int_type c)
-{
-    if (traits_type::eq_int_type(c, traits_type::eof()))
-        return send() ? traits_type::not_eof(c) : traits_type::eof();
-    append(traits_type::to_char_type(c));
-    return failed_ ? traits_type::eof() : c;
-}
-
-std::streamsize report_buffer::xsputn(const char* s, std::streamsize n)
-{
-    if (n <= 0)
-        return 0;
-    append(std::string_view(s, static_cast<size_t>(n)));
-    return failed_ ? 0 : n;
-}
-
-int report_buffer::sync() { return flush() ? 0 : -1; }
 
 }  // namespace frame

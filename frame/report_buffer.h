@@ -6,19 +6,16 @@
 #include <cstring>
 #include <memory>
 #include <ostream>
-#include <streambuf>
 #include <string_view>
 
 namespace frame {
 
 // A byte buffer in front of the report's stream (the console, a file or
-// the spooler).  The line writers append to it directly; anything written
-// through the context's report stream (tool_context::outfp) lands in the
-// same buffer, so the two keep their order.  The bytes go on when the
-// buffer is full, on flush(), and before the target changes.  A write the
-// target refuses marks the buffer failed for good, and bytes written
+// the spooler), which the line writers append to or build lines in.  The bytes go on when
+// the buffer is full, on flush(), and before the target changes.  A write
+// the target refuses marks the buffer failed for good, and bytes written
 // after that are dropped, as a failed stream drops them.
-class report_buffer final : public std::streambuf {
+class report_buffer {
 public:
     static constexpr size_t capacity = 64 * 1024;
 
@@ -32,9 +29,9 @@ public:
 
     void append(std::string_view text)
     {
-        if (static_cast<size_t>(epptr() - pptr()) >= text.size()) {
-            std::memcpy(pptr(), text.data(), text.size());
-            pbump(static_cast<int>(text.size()));
+        if (capacity - size_ >= text.size()) {
+            std::memcpy(bytes_.get() + size_, text.data(), text.size());
+            size_ += text.size();
         } else {
             append_long(text.data(), text.size());
         }
@@ -42,12 +39,27 @@ public:
 
     void append(char c)
     {
-        if (pptr() == epptr())
+        if (size_ == capacity)
             send();
-        if (pptr() != epptr()) {
-            *pptr() = c;
-            pbump(1);
-        }
+        bytes_[size_++] = c;
+    }
+
+    // Room for `size` bytes (at most capacity) after the bytes kept, which
+    // go on first when less is left: for a line built in place.
+    // keep_line then keeps the `size` bytes or fewer built there.
+    char* room(size_t size)
+    {
+        if (capacity - size_ < size)
+            send();
+        return bytes_.get() + size_;
+    }
+
+    // Keeps the `size` bytes built at room(), where there was room for more
+    // than `size`, and a line end after them.
+    void keep_line(size_t size)
+    {
+        bytes_[size_ + size] = '\n';
+        size_ += size + 1;
     }
 
     // Hands the bytes kept to the target without flushing the target.
@@ -60,17 +72,13 @@ public:
 
     bool failed() const { return failed_; }
 
-protected:
-    int_type overflow(int_type c) override;
-    std::streamsize xsputn(const char* s, std::streamsize n) override;
-    int sync() override;
-
 private:
     void append_long(const char* data, size_t size);
     bool write_through(const char* data, size_t size);
 
     std::ostream* target_;
     std::unique_ptr<char[]> bytes_;
+    size_t size_ = 0;
     bool failed_ = false;
 };
 

@@ -7,8 +7,6 @@ tool_context::tool_context(const tool_variant& v, tool_streams& streams)
     : variant(v),
       io(streams),
       buffer(streams.out),
-      report_stream(&buffer),
-      outfp(&report_stream),
       tab_spacing(v.initial_tab_spacing)
 {
 }

@@ -1,6 +1,6 @@
 // The state of one report tool's run: its variant and streams, where the
-// report goes and under which name, its buffer, the tab spacing and the
-// paged writer's pages.
+// report goes and under which name, its buffer, the tab spacing and its
+// stops, and the paged writer's pages.
 #pragma once
 
 #include <climits>
@@ -11,6 +11,7 @@
 #include <string>
 
 #include "fd_output.h"
+#include "line_builder.h"
 #include "report_buffer.h"
 #include "tool_streams.h"
 #include "tool_variant.h"
@@ -30,17 +31,16 @@ struct tool_context {
     tool_streams& io;
 
     // Every report byte goes through this buffer to the console (until
-    // start-up chooses otherwise), the file or the spooler; outfp is the
-    // stream that writes into it.  A run hands the rest on by ending with
-    // close_output or quit.
+    // start-up chooses otherwise), the file or the spooler.  A run hands
+    // the rest on by ending with close_output or quit.
     report_buffer buffer;
-    std::ostream report_stream;
-    std::ostream* outfp;
     report_target target = report_target::console;
     // The name of the file or the printer that the report goes to, as a failed
     // write names it (report_output.h sets it; empty on the console).
     std::string report_name;
     int16_t tab_spacing;
+    // The tab stops of the spacing that report_rules saw last.
+    tab_stops stops{0};
 
     // The paged writer's pages (see start_pages): the heading text of page
     // N, the lines a page holds, the page begun last and its lines so far.
@@ -52,7 +52,7 @@ struct tool_context {
     } pages;
 
     std::unique_ptr<report_sink> sink;  // file or spooler behind the buffer
-    std::string line;                   // put_line compresses its text here
+    std::string line;                   // put_line builds its text here
 
     bool on_console() const { return target == report_target::console; }
 };

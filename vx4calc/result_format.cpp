@@ -1,7 +1,7 @@
 // Number texts with digit grouping, and the three forms of the result line.
 #include "result_format.h"
 
-#include <cstdio>
+#include "frame/line_builder.h"
 
 namespace vx4calc {
 namespace {
@@ -46,27 +46,27 @@ std::string number_text(const calc_state& st)
 
 std::string result_line(const calc_state& st, bool invalid)
 {
-    char line[64];
+    frame::line_text line;
+    frame::line_builder& b = line.start(frame::line_rules{});
     switch (st.seg_display) {
-    case seg_form::segment_offset:
-        std::snprintf(line, sizeof line, "%14s%04X:%04X\n", " ", st.segment & 0xFFFFu,
-                      st.value & 0xFFFFu);
+    case seg_form::segment_offset:  // "%14s%04X:%04X\n"
+        b.pad(14).hex4(st.segment & 0xFFFFu).word(':').hex4(st.value & 0xFFFFu).text("\n");
         break;
-    case seg_form::linear: {
-        unsigned long linear = ((st.segment & 0xFFFFul) * 16 + (st.value & 0xFFFFul)) & 0xFFFFFul;
-        std::snprintf(line, sizeof line, "%17s%05lXh\n", " ", linear);
+    case seg_form::linear: {  // "%17s%05lXh\n"
+        const uint32_t linear = ((st.segment & 0xFFFFu) * 16 + (st.value & 0xFFFFu)) & 0xFFFFFu;
+        b.pad(17).hex(linear, 5).text("h\n");
         break;
     }
-    case seg_form::none: {
+    case seg_form::none: {  // " %22s %c%c\n"
         std::string text = invalid ? std::string() : number_text(st);
         if (text.size() > number_field)
             text.erase(0, text.size() - number_field);
-        std::snprintf(line, sizeof line, " %22s %c%c\n", text.c_str(),
-                      invalid ? '?' : st.base_letter, st.short_mode ? ' ' : 'L');
+        b.pad(static_cast<uint32_t>(1 + number_field - text.size())).text(text).text(" ");
+        b.chr(invalid ? '?' : st.base_letter).chr(st.short_mode ? ' ' : 'L').text("\n");
         break;
     }
     }
-    return line;
+    return std::string(line.view());
 }
 
 }  // namespace vx4calc

@@ -10,7 +10,7 @@
 #include "comparison.h"
 #include "frame/ascii.h"
 #include "frame/file_names.h"
-#include "frame/line_text.h"
+#include "frame/line_builder.h"
 #include "frame/line_writer.h"
 #include "frame/mz_header.h"
 #include "frame/name_buffers.h"
@@ -158,13 +158,14 @@ void compare(frame::tool_context& ctx, const frame::tool_args& args)
     cmp_file file1, file2;
     open_input(ctx, file1, name1);
     frame::line_text line;
+    const frame::line_rules rules = frame::report_rules(ctx);
     // "\nFile1: %s"
-    frame::put_line(ctx, line.start().text("\nFile1: ").text(name1.c_str()));
+    frame::put_line(ctx, line.start(rules).text("\nFile1: ").text(name1.c_str()));
     if (!has_name2)
         frame::quit(ctx, frame::no_input, "(None)");
     open_input(ctx, file2, name2);
     // "File2: %s\n"
-    frame::put_line(ctx, line.start().text("File2: ").text(name2.c_str()).text("\n"));
+    frame::put_line(ctx, line.start(rules).text("File2: ").text(name2.c_str()).text("\n"));
 
     cmp_file* files[2] = {&file1, &file2};
     uint32_t skipped_front[2] = {0, 0};  // bytes at the front that are not compared

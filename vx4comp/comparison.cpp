@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "frame/line_text.h"
+#include "frame/line_builder.h"
 #include "frame/line_writer.h"
 
 namespace vx4comp {
@@ -73,6 +73,7 @@ private:
     int last_diff_ = 0;
     bool heading_due_ = true;
     frame::line_text line_;  // the row being built
+    frame::line_builder& start_line() { return line_.start(frame::report_rules(ctx_)); }
 };
 
 // Equal pairs write nothing and only end a run of differences; where both
@@ -102,7 +103,7 @@ void comparison::list_difference(uint32_t at1, uint8_t b1, uint32_t at2, uint8_t
     if (diff != last_diff_) {
         const auto size = static_cast<unsigned>(diff);
         // "%5Xh    %c   %02Xh    %02Xh    %c   %5Xh    %-3i    %02Xh"
-        frame::put_line(ctx_, line_.start().hex_right(address(at1), 5).text("h    ").chr(printable(b1))
+        frame::put_line(ctx_, start_line().hex_right(address(at1), 5).text("h    ").chr(printable(b1))
                                   .text("   ").hex(b1, 2).text("h    ").hex(b2, 2).text("h    ")
                                   .chr(printable(b2)).text("   ").hex_right(address(at2), 5).text("h    ")
                                   .dec_left(size, 3).text("    ").hex(size, 2).text("h"));
@@ -189,13 +190,13 @@ bool comparison::list_excess(cmp_file& f, int count, bool is_file1)
         const uint8_t b = next_byte(f);
         if (f.at_end)
             return false;
-        line_.start();
+        frame::line_builder& line = start_line();
         if (is_file1)  // "%5Xh    %c   %02Xh"
-            line_.hex_right(address(at), 5).text("h    ").chr(printable(b)).text("   ").hex(b, 2).text("h");
+            line.hex_right(address(at), 5).text("h    ").chr(printable(b)).text("   ").hex(b, 2).text("h");
         else  // "                     %02Xh    %c   %5Xh"
-            line_.text("                     ").hex(b, 2).text("h    ").chr(printable(b)).text("   ")
+            line.text("                     ").hex(b, 2).text("h    ").chr(printable(b)).text("   ")
                 .hex_right(address(at), 5).text("h");
-        frame::put_line(ctx_, line_);
+        frame::put_line(ctx_, line);
     }
     frame::put_line(ctx_, "");
     return true;

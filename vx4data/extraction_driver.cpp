@@ -279,8 +279,8 @@ void set_region(extraction& job)
 void list_region(frame::tool_context& ctx, extraction& job)
 {
     // Line by line where someone may pause them on the terminal.
-    frame::data_walk walk(job, ctx.tab_spacing, ctx.on_console() && ctx.io.keys,
-                          [&ctx](std::string_view lines) { frame::put_compressed_line(ctx, lines); });
+    frame::data_walk walk(job, frame::report_rules(ctx), ctx.on_console() && ctx.io.keys,
+                          [&ctx](std::string_view lines) { frame::put_lines(ctx, lines); });
     walk.list_region();
     walk.flush_lines();
 }

@@ -3,7 +3,7 @@
 
 #include "frame/ascii.h"
 #include "frame/file_names.h"
-#include "frame/line_text.h"
+#include "frame/line_builder.h"
 #include "frame/line_writer.h"
 #include "frame/name_buffers.h"
 #include "frame/option_table.h"
@@ -83,33 +83,34 @@ void write_header_report(frame::tool_context& ctx, const std::string& program_na
     const int32_t program_size = static_cast<int32_t>(file_size - header_size);
     const uint32_t start_address = static_cast<uint32_t>(linear_address(h.init_cs, h.init_ip));
     frame::line_text line;
+    const frame::line_rules rules = frame::report_rules(ctx);
 
     if (!ctx.on_console())
         frame::put_line(ctx, "VX486 (TM) - EXE File Header");
     frame::put_line(ctx, "\n");
     // "Program                     = %s\n"
-    frame::put_line(ctx, line.start().text("Program                     = ").text(program_name.c_str()).text("\n"));
+    frame::put_line(ctx, line.start(rules).text("Program                     = ").text(program_name.c_str()).text("\n"));
     if (h.reloc_count == 0 && h.init_cs != 0)
         frame::put_line(ctx, "***  WARNING:  File is Packed  ***\n\n");
     // "File size                   = %Xh - %dd\n"
-    frame::put_line(ctx, line.start().text("File size                   = ").hex(file_size, 1).text("h - ")
+    frame::put_line(ctx, line.start(rules).text("File size                   = ").hex(file_size, 1).text("h - ")
                              .dec_signed(static_cast<int32_t>(file_size)).text("d\n"));
     // "Program size                = %Xh - %dd\n"
-    frame::put_line(ctx, line.start().text("Program size                = ").hex(static_cast<uint32_t>(program_size), 1)
+    frame::put_line(ctx, line.start(rules).text("Program size                = ").hex(static_cast<uint32_t>(program_size), 1)
                              .text("h - ").dec_signed(program_size).text("d\n"));
     // "Size of header              = %04Xh\n"
-    frame::put_line(ctx, line.start().text("Size of header              = ").hex(header_size, 4).text("h\n"));
+    frame::put_line(ctx, line.start(rules).text("Size of header              = ").hex(header_size, 4).text("h\n"));
     // "Overlay Number              = %u\n"
-    frame::put_line(ctx, line.start().text("Overlay Number              = ").dec(h.overlay_number).text("\n"));
+    frame::put_line(ctx, line.start(rules).text("Overlay Number              = ").dec(h.overlay_number).text("\n"));
     // "Checksum                    = %04Xh\n"
-    frame::put_line(ctx, line.start().text("Checksum                    = ").hex(h.checksum, 4).text("h\n"));
+    frame::put_line(ctx, line.start(rules).text("Checksum                    = ").hex(h.checksum, 4).text("h\n"));
     frame::put_line(ctx, "\n");
     // "Code Segment                = %04Xh\n"
-    frame::put_line(ctx, line.start().text("Code Segment                = ").hex(h.init_cs, 4).text("h\n"));
+    frame::put_line(ctx, line.start(rules).text("Code Segment                = ").hex(h.init_cs, 4).text("h\n"));
     // "Instruction Pointer         = %04Xh\n"
-    frame::put_line(ctx, line.start().text("Instruction Pointer         = ").hex(h.init_ip, 4).text("h\n"));
+    frame::put_line(ctx, line.start(rules).text("Instruction Pointer         = ").hex(h.init_ip, 4).text("h\n"));
     // "CS:IP - Start               = %04X:%04X - %05Xh\n"
-    frame::put_line(ctx, line.start().text("CS:IP - Start               = ").hex(h.init_cs, 4).text(":")
+    frame::put_line(ctx, line.start(rules).text("CS:IP - Start               = ").hex(h.init_cs, 4).text(":")
                              .hex(h.init_ip, 4).text(" - ").hex(start_address, 5).text("h\n"));
 }
 
@@ -119,14 +120,15 @@ void write_stack_and_relocs(frame::tool_context& ctx, const mz_header& h, uint32
     const uint32_t program_size = file_size - header_size;
     const uint32_t stack_base = static_cast<uint32_t>(linear_address(h.init_ss, 0));
     frame::line_text line;
+    const frame::line_rules rules = frame::report_rules(ctx);
     frame::put_line(ctx, "\n");
     // "Stack Segment               = %04Xh\n"
-    frame::put_line(ctx, line.start().text("Stack Segment               = ").hex(h.init_ss, 4).text("h\n"));
+    frame::put_line(ctx, line.start(rules).text("Stack Segment               = ").hex(h.init_ss, 4).text("h\n"));
     // "Stack Offset (and size)     = %04Xh - %ud\n"
-    frame::put_line(ctx, line.start().text("Stack Offset (and size)     = ").hex(h.init_sp, 4).text("h - ")
+    frame::put_line(ctx, line.start(rules).text("Stack Offset (and size)     = ").hex(h.init_sp, 4).text("h - ")
                              .dec(h.init_sp).text("d\n"));
     // "SS:SP - Stack               = %04X:%04X - %05Xh to %05Xh\n"
-    frame::put_line(ctx, line.start().text("SS:SP - Stack               = ").hex(h.init_ss, 4).text(":")
+    frame::put_line(ctx, line.start(rules).text("SS:SP - Stack               = ").hex(h.init_ss, 4).text(":")
                              .hex(h.init_sp, 4).text(" - ").hex(stack_base, 5).text("h to ")
                              .hex(stack_base + h.init_sp, 5).text("h\n"));
     // The stack segment begins before the end of the stored image.
@@ -134,9 +136,9 @@ void write_stack_and_relocs(frame::tool_context& ctx, const mz_header& h, uint32
         frame::put_line(ctx, "***  WARNING:  Stack is Inside Program  ***\n");
     frame::put_line(ctx, "\n");
     // "Number of relocation items  = %u\n"
-    frame::put_line(ctx, line.start().text("Number of relocation items  = ").dec(h.reloc_count).text("\n"));
+    frame::put_line(ctx, line.start(rules).text("Number of relocation items  = ").dec(h.reloc_count).text("\n"));
     // "First Relocation Address    = %04Xh\n"
-    frame::put_line(ctx, line.start().text("First Relocation Address    = ").hex(h.reloc_table_offset, 4).text("h\n"));
+    frame::put_line(ctx, line.start(rules).text("First Relocation Address    = ").hex(h.reloc_table_offset, 4).text("h\n"));
 }
 
 void report(frame::tool_context& ctx, const frame::tool_args& args)

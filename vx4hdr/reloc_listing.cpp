@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/line_text.h"
+#include "frame/line_builder.h"
 #include "frame/line_writer.h"
 #include "header_report.h"
 
@@ -147,15 +147,16 @@ void list_relocations(const reloc_listing_job& job)
     // A row past the last item is blank up to the segment column.
     constexpr std::string_view blank_row = "\n\t\t\t                                ";
     frame::line_text line;
+    const frame::line_rules rules = frame::report_rules(ctx);
     uint32_t next_segment = segments.next(0);
     for (size_t r = 0; r <= reloc_table.size() || next_segment != segment_set::end; ++r) {
         if (r < reloc_table.size()) {
             const reloc_entry& e = reloc_table[r];
             const uint32_t address = static_cast<uint32_t>(linear_address(e.segment, e.offset));
             // "\n\t\t\t%-4zu: %04X:%04X - %05Xh", then " : %04Xh"
-            frame::put_line(ctx, line.start().text("\n\t\t\t").dec_left(r + 1, 4).text(": ").hex(e.segment, 4)
+            frame::put_line(ctx, line.start(rules).text("\n\t\t\t").dec_left(r + 1, 4).text(": ").hex(e.segment, 4)
                                      .text(":").hex(e.offset, 4).text(" - ").hex(address, 5).text("h"));
-            frame::put_line(ctx, line.start().text(" : ").hex(e.contents, 4).text("h"));
+            frame::put_line(ctx, line.start(rules).text(" : ").hex(e.contents, 4).text("h"));
         } else {
             frame::put_line(ctx, blank_row);
         }
@@ -163,7 +164,7 @@ void list_relocations(const reloc_listing_job& job)
             const uint16_t segment = static_cast<uint16_t>(next_segment);
             next_segment = segments.next(next_segment + 1);
             // "     %04X0h"
-            frame::put_line(ctx, line.start().text("     ").hex(segment, 4).text("0h"));
+            frame::put_line(ctx, line.start(rules).text("     ").hex(segment, 4).text("0h"));
             if (segment != h.init_cs &&
                 looks_like_data(job.file, int64_t{job.header_size} + int64_t{segment} * 16))
                 frame::put_line(ctx, " - DATA");

@@ -1,15 +1,11 @@
-// Hexadecimal numbers as the listing writes them: addresses and labels
-// with at least five digits, operands in the assembler's form (0BEFCh).
+// Hexadecimal numbers in the assembler's form (0BEFCh), as the listing
+// writes its operands.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-#include "frame/hex_text.h"
-
 namespace vx4list {
-
-using frame::append_hex;
 
 // Appends the hex digits `digits` (any case, no prefix) as an assembler
 // number: upper case, at least two digits, a leading 0 before a letter, and

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "asm_numbers.h"
+#include "frame/line_builder.h"
 #include "frame/ascii.h"
 
 namespace vx4list {
@@ -54,7 +55,7 @@ void append_upper(std::string& out, std::string_view word)
 void append_number(std::string& out, uint64_t value)
 {
     std::string digits;
-    append_hex(digits, value, 1);
+    frame::append_hex(digits, value, 1);
     append_asm_hex(out, digits);
 }
 

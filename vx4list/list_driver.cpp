@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "asm_numbers.h"
+#include "frame/line_builder.h"
 #include "code_map.h"
 #include "decoder.h"
 #include "frame/ascii.h"
@@ -292,8 +293,7 @@ std::vector<code_entry> entry_points(const image_layout& layout, const list_opti
 // that fails ends the run with code 8.
 void put_block(frame::tool_context& ctx, std::string& block)
 {
-    ctx.outfp->write(block.data(), static_cast<std::streamsize>(block.size()));
-    frame::check_write(ctx);
+    frame::put_lines(ctx, block);
     block.clear();
 }
 
@@ -313,9 +313,9 @@ void write_heading(frame::tool_context& ctx, const std::string& input_name, cons
         about += ": nothing to list";
     } else {
         about += ": disassembly of ";
-        append_hex(about, origin + s.from, 5);
+        frame::append_hex(about, origin + s.from, 5);
         about += "h to ";
-        append_hex(about, origin + s.to - 1, 5);
+        frame::append_hex(about, origin + s.to - 1, 5);
         about += 'h';
     }
     const std::string lead = ";- ";
@@ -332,7 +332,7 @@ void write_heading(frame::tool_context& ctx, const std::string& input_name, cons
     if (s.from != s.to) {
         text += "\t\tORG\t";
         std::string digits;
-        append_hex(digits, origin + s.from, 1);
+        frame::append_hex(digits, origin + s.from, 1);
         append_asm_hex(text, digits);
         text += '\n';
     }
@@ -341,15 +341,21 @@ void write_heading(frame::tool_context& ctx, const std::string& input_name, cons
 
 // Blocks of about this size go to the file.
 constexpr size_t block_size = 1 << 16;
-// The data lines' tabs stand every eight columns, as the statements' do.
-constexpr int16_t data_tab_spacing = 8;
+// The data lines' tabs stand every eight columns, as the statements' do;
+// spaces inside their quoted texts stay spaces.
+const frame::tab_stops& data_tab_stops()
+{
+    static const frame::tab_stops stops(8);
+    return stops;
+}
+const frame::line_rules data_rules{.stops = &data_tab_stops(), .quote_aware = true, .cut_at_zero = false};
 
 // The data extractor's lines, each with its line feed, shifted by one tab
 // (after the label, where there is one): their mnemonics and comments then
 // stand in the columns of the statements.
 void append_data_lines(std::string& block, std::string_view lines)
 {
-    for (size_t at = 0; at <= lines.size();) {
+    for (size_t at = 0; at < lines.size();) {
         size_t end = lines.find('\n', at);
         if (end == std::string_view::npos)
             end = lines.size();
@@ -398,13 +404,13 @@ void make_listing(frame::tool_context& ctx, const frame::tool_args& args)
     // lines joining the block, which goes out whenever it is full.
     region.code_origin = static_cast<uint32_t>(origin);
     region.image_size = static_cast<uint32_t>(image.bytes.size());
-    frame::data_walk data(region, data_tab_spacing, false, [&](std::string_view lines) {
+    frame::data_walk data(region, data_rules, false, [&](std::string_view lines) {
         append_data_lines(block, lines);
         if (block.size() >= block_size)
             put_block(ctx, block);
     });
     listing_writer* probed_for = nullptr;
-    frame::data_walk probe(region, data_tab_spacing, false,
+    frame::data_walk probe(region, data_rules, false,
                            [&](std::string_view lines) { probed_for->take_probed(lines); });
     listing_writer writer(image, map, dec, data, probe, origin, block);
     probed_for = &writer;

@@ -8,6 +8,7 @@
 #include "control_flow.h"
 #include "data_refs.h"
 #include "asm_numbers.h"
+#include "frame/line_builder.h"
 #include "frame/hex_reader.h"
 #include "instruction_text.h"
 #include "statement_line.h"
@@ -22,7 +23,7 @@ constexpr size_t comment_column = 48;
 void append_number(std::string& out, uint64_t value)
 {
     std::string digits;
-    append_hex(digits, value, 1);
+    frame::append_hex(digits, value, 1);
     append_asm_hex(out, digits);
 }
 
@@ -69,7 +70,7 @@ int64_t comment_address(std::string_view line)
 
 void listing_writer::take_probed(std::string_view lines)
 {
-    for (size_t from = 0; from <= lines.size();) {
+    for (size_t from = 0; from < lines.size();) {
         size_t line_end = lines.find('\n', from);
         if (line_end == std::string_view::npos)
             line_end = lines.size();
@@ -118,7 +119,7 @@ std::string listing_writer::data_name(int64_t base, uint16_t value) const
         return name;
     const int64_t address = static_cast<int64_t>(origin_) + base + value;
     name += 'X';
-    append_hex(name, static_cast<uint64_t>(address), 5);
+    frame::append_hex(name, static_cast<uint64_t>(address), 5);
     // The label stands for its address; the word is an offset from `base`.
     const int64_t differ = address - value;
     if (differ != 0) {
@@ -186,11 +187,11 @@ void listing_writer::put_statement(bool label, uint64_t at, std::string_view mne
     }
     tab_to(out_, column, comment_column);
     out_ += ';';
-    append_hex(out_, address, 5);
+    frame::append_hex(out_, address, 5);
     if (count > 0) {
         out_ += ' ';
         for (size_t i = 0; i < count; ++i)
-            append_hex(out_, bytes[i], 2);
+            frame::append_hex(out_, bytes[i], 2);
     }
     if (!note.empty()) {
         out_ += ' ';

@@ -93,7 +93,7 @@ void listing_scanner::scan_listing()
         if (line_count_ > settings_.end_line)
             break;
         if (line_count_ > 0 && line_count_ % 100 == 0)
-            console_ << progress_.start().text("\nLINE: ").dec(line_count_, 8).view();
+            console_ << progress_.start(frame::line_rules{}).text("\nLINE: ").dec(line_count_, 8).view();
         // A statement's lines stay where they are while it is read: when
         // they might not all be at hand, the symbols held so far are
         // recorded and more of the listing is read first.

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/line_text.h"
+#include "frame/line_builder.h"
 #include "listing_file.h"
 #include "xref_index.h"
 

@@ -2,8 +2,7 @@
 #include "xref_report.h"
 
 #include "frame/ascii.h"
-#include "frame/hex_text.h"
-#include "frame/line_text.h"
+#include "frame/ascii.h"
 #include "frame/line_writer.h"
 #include "frame/text_format.h"
 
@@ -31,14 +30,15 @@ void xref_report::write_entries(const std::vector<xref_index::ordered_node>& ent
         // 01234h was 1234h in the listing; 0ABCDh was written so.
         if (shown.size() > 1 && shown[0] == '0' && frame::is_digit(shown[1]))
             shown.remove_prefix(1);
-        line_.start().text(shown);
+        // "%-17s"
+        frame::line_builder& line = start_line().text(shown);
         if (shown.size() < name_column.size())
-            line_.text(name_column.substr(shown.size()));
+            line.text(name_column.substr(shown.size()));
         if (node->name_size > name_column.size()) {
             // A long name stands on a line of its own.
             frame::put_line(ctx_, "");
             frame::put_line(ctx_, line_);
-            line_.start().text(name_column);
+            start_line().text(name_column);
             name_on_line_ = false;
         }
         add_addr(node->first_addr);
@@ -56,21 +56,13 @@ void xref_report::add_addr(uint32_t address)
             name_on_line_ = false;
         }
         put_addr_line();
-        line_.start().text(name_column);
+        start_line().text(name_column);
         addr_count_ = 1;
     }
     // "  %05X": two blanks and at least five upper-case hex digits.
-    char* field = fields_.data() + fields_size_;
-    field[0] = ' ';
-    field[1] = ' ';
-    fields_size_ += 2 + frame::put_hex(field + 2, address, 5);
+    line_.line().text("  ").hex(address, 5);
 }
 
-void xref_report::put_addr_line()
-{
-    line_.text(std::string_view(fields_.data(), fields_size_));
-    fields_size_ = 0;
-    frame::put_line(ctx_, line_);
-}
+void xref_report::put_addr_line() { frame::put_line(ctx_, line_); }
 
 }  // namespace vx4xref

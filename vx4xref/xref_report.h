@@ -2,14 +2,12 @@
 // addresses a line, on pages of 56 lines under a numbered heading.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "frame/hex_text.h"
-#include "frame/line_text.h"
+#include "frame/line_writer.h"
 #include "frame/tool_context.h"
 #include "xref_index.h"
 
@@ -33,16 +31,13 @@ private:
     static constexpr int addrs_per_line = 9;
 
     void add_addr(uint32_t address);
-    // Writes the line: its name column, then the address fields gathered.
+    // Writes the line: its name column, then its address fields.
     void put_addr_line();
+    frame::line_builder& start_line() { return line_.start(frame::report_rules(ctx_)); }
 
     frame::tool_context& ctx_;
     const xref_index& index_;
     frame::line_text line_;
-    // The address fields of the line, "  %05X" each, added to it in one
-    // piece when it is written.
-    std::array<char, addrs_per_line * (2 + frame::max_hex_digits)> fields_{};
-    size_t fields_size_ = 0;
     int addr_count_ = 0;
     bool name_on_line_ = false;
 };

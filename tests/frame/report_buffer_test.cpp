@@ -1,6 +1,6 @@
 // The report buffer under the line writers: large writes to a pipe or file,
-// every line at once to a watched terminal, the order of lines, direct
-// writes and messages, and a lost report never passing for a normal end.
+// every line at once to a watched terminal, the order of lines, batches
+// and messages, and a lost report never passing for a normal end.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -118,16 +118,15 @@ TEST(ReportBuffer, EachLineShowsAtOnceOnAWatchedTerminal)
     }
 }
 
-TEST(ReportBuffer, DirectWritesAndMessagesKeepTheirPlace)
+TEST(ReportBuffer, BatchesAndMessagesKeepTheirPlace)
 {
     console_run r;
-    // A block larger than the buffer goes straight on, after the lines before it.
+    // A batch larger than the buffer goes straight on, after the lines before it.
     const std::string block(frame::report_buffer::capacity * 2 + 5, 'x');
     const int status = r.until_quit([&] {
         frame::put_line(r.ctx, "first");
-        r.ctx.outfp->write(block.data(), static_cast<std::streamsize>(block.size()));
-        frame::check_write(r.ctx);
-        *r.ctx.outfp << "direct\n";
+        frame::put_lines(r.ctx, block);
+        frame::put_lines(r.ctx, "direct\n");
         frame::put_line(r.ctx, "last");
         frame::quit(r.ctx, frame::no_memory);
     });

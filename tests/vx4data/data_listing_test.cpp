@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "data_fixtures.h"
-#include "frame/line_writer.h"
+#include "tests/support/entab_reference.h"
 #include "tests/support/mz_builder.h"
 #include "tests/support/cli_case.h"
 #include "tests/support/program_bytes.h"
@@ -249,8 +249,7 @@ TEST(DataListing, EveryTabSpacingCompressesTheUncompressedLines)
     for (int16_t tab = 1; tab <= 9; ++tab) {
         std::string expected;
         for (std::string line : lines) {
-            frame::entab_line(line, tab, true);
-            expected += line + "\n";
+            expected += test_support::entab_reference(line, tab, true) + "\n";
         }
         std::vector<std::string> args = options;
         args.insert(args.begin(), {"FILE.BIN", "-T" + std::to_string(tab)});
