@@ -17,8 +17,6 @@ namespace vx4list {
 
 namespace {
 
-constexpr size_t mnemonic_column = 16;
-constexpr size_t comment_column = 48;
 
 void append_number(std::string& out, uint64_t value)
 {
@@ -27,15 +25,6 @@ void append_number(std::string& out, uint64_t value)
     append_asm_hex(out, digits);
 }
 
-// Tabs from `column` up to `to`, at least one; the column reached.
-size_t tab_to(std::string& out, size_t column, size_t to)
-{
-    do {
-        out += '\t';
-        column = (column / 8 + 1) * 8;
-    } while (column < to);
-    return column;
-}
 
 }  // namespace
 
@@ -169,36 +158,19 @@ bool listing_writer::write_next()
 void listing_writer::put_statement(bool label, uint64_t at, std::string_view mnemonic, std::string_view operands,
                                    const uint8_t* bytes, size_t count, std::string_view note)
 {
-    const size_t line_start = out_.size();
     const uint64_t address = origin_ + at;
-    size_t column = 0;
-    if (label) {
-        out_ += label_name(address);
-        out_ += ':';
-        column = out_.size() - line_start;
-    }
-    column = tab_to(out_, column, mnemonic_column);
-    out_ += mnemonic;
-    column += mnemonic.size();
-    if (!operands.empty()) {
-        out_ += '\t';
-        column = (column / 8 + 1) * 8 + operands.size();
-        out_ += operands;
-    }
-    tab_to(out_, column, comment_column);
-    out_ += ';';
-    frame::append_hex(out_, address, 5);
-    if (count > 0) {
-        out_ += ' ';
-        for (size_t i = 0; i < count; ++i)
-            frame::append_hex(out_, bytes[i], 2);
-    }
+    // The bytes, and after them the instruction's note, in the comment.
+    comment_.clear();
+    for (size_t i = 0; i < count; ++i)
+        frame::append_hex(comment_, bytes[i], 2);
     if (!note.empty()) {
-        out_ += ' ';
-        out_ += note;
+        if (!comment_.empty())
+            comment_ += ' ';
+        comment_ += note;
     }
-    if (out_.size() - line_start > max_line_length)
-        out_.resize(line_start + max_line_length);
+    label_ = label ? label_name(address) : std::string();
+    build_statement(line_, label_, mnemonic, operands, address, comment_);
+    out_ += line_.view();
     out_ += '\n';
 }
 

@@ -12,6 +12,7 @@
 #include "code_map.h"
 #include "decoder.h"
 #include "frame/data_walk.h"
+#include "frame/line_builder.h"
 
 namespace vx4list {
 
@@ -78,7 +79,8 @@ private:
     listing_counts counts_;
     decoded d_{};
     std::vector<uint64_t> data_labels_;  // image offsets, ascending
-    std::string mnemonic_, operands_, branch_, note_;
+    std::string mnemonic_, operands_, branch_, note_, comment_, label_;
+    frame::line_text line_;
 };
 
 }  // namespace vx4list
