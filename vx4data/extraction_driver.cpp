@@ -31,10 +31,8 @@ constexpr size_t option_capacity = frame::name_capacity + 2;
 
 const frame::tool_variant data_variant{
     .title_lines = "VX4DATA Ver 1.0 - Data Extraction Program\n\n",
-    .opening_to_stdout = false,
     .version_title = "VX4DATA Ver 1.0 - Data Extraction Program",
     .usage_prefixes = "-/\\",
-    .usage_words = 1,
     .usage_text =
     "COMMAND LINE:  vx4data filename [-argument -argument...]\n"
     "Arguments:\n"
@@ -59,14 +57,11 @@ const frame::tool_variant data_variant{
     "     -Y<hex#>      LABEL Individual Data Location as DW OFFSET.",
     .usage_to_stdout = true,
     .option_prefixes = "-/\\",
-    .first_option_word = 2,
-    .option_scan = frame::scan_order::first_to_last,
     .bare_words_refused = false,
     .option_number_offset = 1,  // the first option word, word 2, is shown as 3
     .option_word_capacity = option_capacity,
     .initial_tab_spacing = 8,
     .writer = frame::line_writer::quote_aware,
-    .writes_checked = true,
     .error_prefix = frame::short_error_prefix,
     .messages = data_messages,
 };
