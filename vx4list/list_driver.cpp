@@ -31,10 +31,7 @@ namespace vx4list {
 
 const frame::tool_variant list_variant{
     .title_lines = "VX4LIST Ver 1.0 - Disassembly Listing Program\n",
-    .opening_to_stdout = false,
     .version_title = "VX4LIST Ver 1.0 - Disassembly Listing Program",
-    .usage_prefixes = "-/",
-    .usage_words = 1,
     .usage_text =
     " \n"
     "COMMAND LINE:  vx4list filename[.EXE|.COM] [-argument -argument...]\n"
@@ -47,15 +44,6 @@ const frame::tool_variant list_variant{
     "     -L            Straight listing from the first byte (no code walk).\n"
     "     -O<filename>  Output File: filename.DIS.\n"
     "                   (Output File MUST NOT exist).\n",
-    .usage_to_stdout = false,
-    .option_prefixes = "-/",
-    .first_option_word = 2,
-    .option_scan = frame::scan_order::first_to_last,
-    .bare_words_refused = true,
-    .option_number_offset = 0,  // the first option word is shown as 2
-    .initial_tab_spacing = 0,
-    .writer = frame::line_writer::plain,
-    .writes_checked = true,
     .error_prefix = frame::error_prefix,
     .messages = list_messages,
 };
