@@ -30,7 +30,7 @@ enum class line_writer {
 };
 
 // Written with designated initializers, one field a line, so that each
-// program's record names what it sets.
+// program's record names only where it differs from these defaults.
 struct tool_variant {
     // Opening lines: "\n<banner>\n" and then this text.
     const char* title_lines = "";

@@ -12,6 +12,19 @@ bool window_reader::allocate_window()
     return buffer_ != nullptr;
 }
 
+uint8_t* window_reader::hold(uint32_t size)
+{
+    buffer_.reset(new (std::nothrow) uint8_t[size > 0 ? size : 1]);
+    if (!buffer_)
+        return nullptr;
+    size_ = size;
+    start_ = 0;
+    length_ = size;
+    win_start_ = 0;
+    win_end_ = size;
+    return buffer_.get();
+}
+
 void window_reader::set_range(uint64_t start, uint32_t length)
 {
     start_ = start;

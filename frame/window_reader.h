@@ -34,6 +34,11 @@ public:
     // Makes room for the window; false when there is no memory for it.
     bool allocate_window();
 
+    // A window that holds `size` bytes the caller puts at the pointer
+    // returned, positions 0 to size - 1, with no file behind it; null when
+    // there is no memory for them.
+    uint8_t* hold(uint32_t size);
+
     // The part that positions count in: `length` bytes from file offset
     // `start`.  The window starts empty.
     void set_range(uint64_t start, uint32_t length);

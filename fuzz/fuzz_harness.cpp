@@ -37,10 +37,6 @@ public:
         fs::create_directory(bin());
         fs::create_directory(work());
         const std::string rc = "'" + (bin() / "child.rc").string() + "'";
-        // ndisasm prints what the run chose and ends as it chose.
-        write_script("ndisasm", "/bin/cat '" + (bin() / "ndisasm.out").string() + "'\n"
-                                "read -r status < " + rc + "\n"
-                                "exit \"$status\"\n");
         // lpr takes the report, or ends at once without reading it.
         write_script("lpr", "read -r status < " + rc + "\n"
                             "[ \"$status\" = 0 ] && exec /bin/cat >/dev/null\n"
@@ -229,7 +225,6 @@ run_setup command_setup(const fuzz_input& input, std::initializer_list<const cha
 int run_in_scratch(frame::tool_entry entry, const run_setup& setup)
 {
     const scratch& dir = the_scratch();
-    write_file(dir.bin() / "ndisasm.out", setup.children.ndisasm_output);
     write_file(dir.bin() / "child.rc", std::to_string(setup.children.child_status) + "\n");
     dir.clear_work();
     fs::create_directory(dir.work() / "sub");

@@ -52,10 +52,9 @@ std::string safe_names(std::string_view text);
 // a file large enough to cross a read window from a small input.
 std::string repeated_past(std::string_view bytes, size_t size);
 
-// How the children behave in this run: the stand-in ndisasm prints
-// `ndisasm_output`; both it and the stand-in lpr end with `child_status`.
+// How the children behave in this run: the stand-in lpr ends with
+// `child_status`.
 struct child_setup {
-    std::string ndisasm_output;
     int child_status = 0;
 };
 

@@ -1,11 +1,10 @@
-// Fuzzes the listing program on any file, with any option words and any
-// lines from the disassembler: a stand-in ndisasm prints the lines the
-// input gives, since translating ndisasm's output is the work worth fuzzing.
+// Fuzzes the listing program on any program file and any option words:
+// the decoding, the walk from the entry points, the data stretches and the
+// statements' text.
 //
 // Input (see fuzz_harness.h): the control byte, then the option words, one
-// a line, then SEP and the lines ndisasm prints, then SEP and the bytes of
-// the program file.  Control bits 0-2 choose the program's name and where
-// the file is put; bit 6 makes ndisasm end with status 1.
+// a line, then SEP and the bytes of the program file.  Control bits 0-2
+// choose the program's name and where the file is put.
 #include <cstdint>
 #include <iterator>
 
@@ -23,11 +22,10 @@ constexpr fuzz::named_file names[] = {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const fuzz::fuzz_input input = fuzz::split_input(data, size, 3);
+    const fuzz::fuzz_input input = fuzz::split_input(data, size, 2);
     const fuzz::named_file& name = names[fuzz::name_choice(input.control, std::size(names))];
     fuzz::run_setup setup = fuzz::command_setup(input, {"vx4list", name.word});
-    setup.children.ndisasm_output = input.parts[1];
-    setup.files = {{name.file, input.parts[2]}};
+    setup.files = {{name.file, input.parts[1]}};
     if (fuzz::report_exists(input.control))
         setup.files.emplace_back("PROG.DIS", "");
     fuzz::run_in_scratch(vx4list::run, setup);

@@ -33,15 +33,6 @@ def mz(paras=2, relocs=(), image=b"\x90" * 32, table=0x1C, count=None, extra=b""
     return head + image
 
 
-def ndisasm(data, origin, skip=0):
-    try:
-        out = subprocess.run(["ndisasm", "-b", "16", "-o", hex(origin), "-e", str(skip), "-"],
-                             input=data, capture_output=True, check=True).stdout
-    except (OSError, subprocess.CalledProcessError):
-        out = b"00000100  90                nop\n"
-    return out
-
-
 def seeds():
     exe, com, dis = sample("greet.exe"), sample("greet.com"), sample("greet.dis")
     small = [mz(), mz(relocs=[(0, 1), (1, 2)]), mz(paras=1, image=b""), mz(count=0x7FFF),
@@ -55,13 +46,16 @@ def seeds():
                                       [([], m) for m in small]):
         out["vx4hdr"].append(bytes([0x00 + (i % 8)]) + "\n".join(words).encode() + SEP + data)
 
-    exe_dis = ndisasm(exe[hdr_exe_size:], 0)
-    com_dis = ndisasm(com, 0x100)
-    for control, words, lines, data in [(0x00, [], exe_dis, exe), (0x01, [], com_dis, com),
-                                        (0x01, ["-B104", "-E120"], com_dis, com),
-                                        (0x00, ["-HP100", "-Oout"], exe_dis, exe),
-                                        (0x70, [], exe_dis, exe), (0x02, ["-E0"], com_dis, com)]:
-        out["vx4list"].append(bytes([control]) + "\n".join(words).encode() + SEP + lines + SEP + data)
+    # Programs with a jump table, a far call through a relocation, texts
+    # and code after data, for the walk.
+    walked = (b"\xeb\x08" + b"Texts$\x00\x00" + b"\xbb\x02\x00\x2e\xff\x97\x0a\x01" +
+              b"\x12\x01\x14\x01" + b"\xc3\x90" + b"\xb8\x00\x4c\xcd\x21" + b"\x8b\xc3\x03\xd8\xc3")
+    far = mz(relocs=[(0, 3)], image=b"\x9a\x00\x00\x01\x00\xb4\x4c\xcd\x21" + b"\x90" * 7 + b"\xcb")
+    for control, words, data in [(0x00, [], exe), (0x01, [], com), (0x01, ["-B104", "-E120"], com),
+                                 (0x00, ["-HP100", "-Oout"], exe), (0x70, [], exe), (0x02, ["-E0"], com),
+                                 (0x01, ["-L"], com), (0x01, ["-C110", "-C120"], walked),
+                                 (0x00, ["-C5"], far), (0x01, ["-HP7C00"], walked)]:
+        out["vx4list"].append(bytes([control]) + "\n".join(words).encode() + SEP + data)
 
     for control, words, arg, data in [(0x00, [], b"", exe), (0x01, ["-A1"], b"-D\n", com),
                                       (0x00, ["-A2", "-F"], b"; comment\nT4\n", exe),

@@ -25,7 +25,6 @@ const frame::tool_variant comp_variant{
     .title_lines = "VX4COMP Ver 1.0 - Intelligent File Comparison\n",
     .opening_to_stdout = true,
     .version_title = "VX4COMP Ver 1.0 - Intelligent File Comparison",
-    .usage_prefixes = "-/",
     .usage_words = 2,
     .usage_text =
     "\n"
@@ -44,14 +43,10 @@ const frame::tool_variant comp_variant{
     "     -T<0-9>       Change Tab Spacing on output to File or Printer.\n"
     "\n",
     .usage_to_stdout = true,
-    .option_prefixes = "-/",
     .first_option_word = 3,
     .option_scan = frame::scan_order::last_to_first,
-    .bare_words_refused = true,
     .option_number_offset = -2,  // the first option word, word 3, is shown as 1
     .initial_tab_spacing = 8,
-    .writer = frame::line_writer::plain,
-    .writes_checked = true,
     .error_prefix = frame::error_prefix,
     .messages = comp_messages,
 };

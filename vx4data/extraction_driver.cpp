@@ -8,6 +8,7 @@
 #include "data_messages.h"
 #include "extraction.h"
 #include "frame/ascii.h"
+#include "frame/data_walk.h"
 #include "frame/file_names.h"
 #include "frame/line_writer.h"
 #include "frame/mz_header.h"
@@ -30,10 +31,8 @@ constexpr size_t option_capacity = frame::name_capacity + 2;
 
 const frame::tool_variant data_variant{
     .title_lines = "VX4DATA Ver 1.0 - Data Extraction Program\n\n",
-    .opening_to_stdout = false,
     .version_title = "VX4DATA Ver 1.0 - Data Extraction Program",
     .usage_prefixes = "-/\\",
-    .usage_words = 1,
     .usage_text =
     "COMMAND LINE:  vx4data filename [-argument -argument...]\n"
     "Arguments:\n"
@@ -58,14 +57,11 @@ const frame::tool_variant data_variant{
     "     -Y<hex#>      LABEL Individual Data Location as DW OFFSET.",
     .usage_to_stdout = true,
     .option_prefixes = "-/\\",
-    .first_option_word = 2,
-    .option_scan = frame::scan_order::first_to_last,
     .bare_words_refused = false,
     .option_number_offset = 1,  // the first option word, word 2, is shown as 3
     .option_word_capacity = option_capacity,
     .initial_tab_spacing = 8,
     .writer = frame::line_writer::quote_aware,
-    .writes_checked = true,
     .error_prefix = frame::short_error_prefix,
     .messages = data_messages,
 };
@@ -274,6 +270,15 @@ void set_region(extraction& job)
 }
 
 }  // namespace
+
+void list_region(frame::tool_context& ctx, extraction& job)
+{
+    // Line by line where someone may pause them on the terminal.
+    frame::data_walk walk(job, frame::report_rules(ctx), ctx.on_console() && ctx.io.keys,
+                          [&ctx](std::string_view lines) { frame::put_lines(ctx, lines); });
+    walk.list_region();
+    walk.flush_lines();
+}
 
 void open_extraction(frame::tool_context& ctx, const frame::tool_args& args, extraction& job)
 {

@@ -15,11 +15,7 @@
 namespace vx4hdr {
 
 const frame::tool_variant hdr_variant{
-    .title_lines = "",
-    .opening_to_stdout = false,
     .version_title = "VX4HDR Ver 1.0 - EXE File Header Program",
-    .usage_prefixes = "-/",
-    .usage_words = 1,
     .usage_text =
     "VX4HDR Ver 1.0 - EXE File Header Program\n"
     " \n"
@@ -30,13 +26,8 @@ const frame::tool_variant hdr_variant{
     "                   (Output File MUST NOT exist).\n"
     "     -P            PRINTER Output to default printer (stdprn).\n"
     "     -X            DO NOT Ouput relocatable items.\n",
-    .usage_to_stdout = false,
     .option_prefixes = "-/\\",
-    .first_option_word = 2,
-    .option_scan = frame::scan_order::first_to_last,
     .bare_words_refused = false,
-    .option_number_offset = 0,  // the first option word is shown as 2
-    .initial_tab_spacing = 0,
     .writer = frame::line_writer::raw,
     .writes_checked = false,
     .error_prefix = frame::error_prefix,

@@ -1,17 +1,19 @@
 // The listing program's driver: the input is found and opened before any
-// option is read; the output's name is checked before the disassembler
-// runs, and the file is created only once it has run well, so that a
-// failed run leaves no listing behind.
+// option is read; the output's name is checked before the work, and the
+// file is created only once the program's bytes are read and walked.
 #include "list_driver.h"
 
+#include <algorithm>
 #include <new>
 #include <optional>
+#include <vector>
 
 #include "asm_numbers.h"
-#include "branch_targets.h"
-#include "first_pass.h"
-#include "fd_lines.h"
+#include "frame/line_builder.h"
+#include "code_map.h"
+#include "decoder.h"
 #include "frame/ascii.h"
+#include "frame/data_walk.h"
 #include "frame/file_names.h"
 #include "frame/input_file.h"
 #include "frame/line_writer.h"
@@ -23,37 +25,25 @@
 #include "frame/run_tool.h"
 #include "list_messages.h"
 #include "listing_writer.h"
-#include "ndisasm_run.h"
-#include "scratch_file.h"
 #include "statement_line.h"
 
 namespace vx4list {
 
 const frame::tool_variant list_variant{
     .title_lines = "VX4LIST Ver 1.0 - Disassembly Listing Program\n",
-    .opening_to_stdout = false,
     .version_title = "VX4LIST Ver 1.0 - Disassembly Listing Program",
-    .usage_prefixes = "-/",
-    .usage_words = 1,
     .usage_text =
     " \n"
     "COMMAND LINE:  vx4list filename[.EXE|.COM] [-argument -argument...]\n"
     " \n"
     "Arguments:\n"
     "     -B<hex#>      Beginning Address to list (including code origin).\n"
+    "     -C<hex#>      Code entry point (an address as listed; repeatable).\n"
     "     -E<hex#>      Ending Address to list (including code origin).\n"
     "     -HP<hex#>     CODE ORIGIN (default: 0 for an MZ file, else 100h).\n"
+    "     -L            Straight listing from the first byte (no code walk).\n"
     "     -O<filename>  Output File: filename.DIS.\n"
     "                   (Output File MUST NOT exist).\n",
-    .usage_to_stdout = false,
-    .option_prefixes = "-/",
-    .first_option_word = 2,
-    .option_scan = frame::scan_order::first_to_last,
-    .bare_words_refused = true,
-    .option_number_offset = 0,  // the first option word is shown as 2
-    .initial_tab_spacing = 0,
-    .writer = frame::line_writer::plain,
-    .writes_checked = true,
     .error_prefix = frame::error_prefix,
     .messages = list_messages,
 };
@@ -64,6 +54,8 @@ struct list_options {
     std::optional<uint32_t> begin;
     std::optional<uint32_t> end;
     std::optional<uint32_t> origin;
+    std::vector<uint32_t> code_entries;
+    bool straight = false;
 };
 
 // Options are read left to right, each numbered by its place on the
@@ -85,8 +77,20 @@ list_options read_options(frame::tool_context& ctx, const frame::tool_args& args
     };
     frame::option_table table(ctx, {
         {.letters = "B", .reader = value_reader::hex, .apply = hex_into(options.begin)},
+        {.letters = "C", .reader = value_reader::hex, .once = frame::once_rule::repeatable,
+         .apply = [&](const option_value& v) {
+             if (!v.given)
+                 v.refuse();
+             options.code_entries.push_back(v.number);
+         }},
         {.letters = "E", .reader = value_reader::hex, .apply = hex_into(options.end)},
         {.letters = "HP", .reader = value_reader::hex, .apply = hex_into(options.origin)},
+        {.letters = "L",
+         .apply = [&](const option_value& v) {
+             if (!v.text.empty())
+                 v.refuse();
+             options.straight = true;
+         }},
         {.letters = "O", .reader = value_reader::name,
          .apply = [&](const option_value& v) {
              frame::set_output_name(ctx, output_name, std::string(v.text), input_name, ".DIS");
@@ -131,40 +135,80 @@ std::string open_input(frame::tool_context& ctx, const std::string& word, frame:
     return *path;
 }
 
-// The load image: after the header of an MZ file, listed from 0; the whole
-// of any other file, listed from 100h.
+// The load image: after the header of an MZ file, as long as the header
+// says (never past the file's end), listed from 0; the whole of any other
+// file, listed from 100h.
 struct image_layout {
     uint64_t header_size = 0;
+    uint64_t image_size = 0;
     uint64_t origin = 0x100;
+    frame::mz_header header{};
+    bool mz = false;
+    const char* rest_kind = nullptr;  // the program the rest of the file holds
 };
 
-image_layout read_layout(frame::tool_context& ctx, const frame::input_file& input,
-                         const std::string& input_name)
+uint32_t read_le(const frame::input_file& input, uint64_t offset, size_t count)
 {
-    const frame::mz_header header = frame::read_mz_header(input);
+    uint8_t b[4] = {0, 0, 0, 0};
+    if (input.read_at(offset, b, count) != count)
+        return 0;
+    return uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24;
+}
+
+// A new-style executable behind the DOS stub: the relocation table offset
+// is 40h or more, and the offset at 3Ch points at a signature in the file.
+const char* new_executable_kind(const frame::input_file& input, const frame::mz_header& header)
+{
+    if (header.reloc_table_offset < 0x40 || input.size() < 0x40)
+        return nullptr;
+    const uint64_t at = read_le(input, 0x3C, 4);
+    if (at < 0x40 || at + 2 > input.size())
+        return nullptr;
+    const uint32_t sig = read_le(input, at, 2);
+    if (sig == 0x4550 && at + 4 <= input.size() && read_le(input, at + 2, 2) == 0)
+        return "PE";
+    if (sig == 0x454E)
+        return "NE";
+    if (sig == 0x454C)
+        return "LE";
+    if (sig == 0x584C)
+        return "LX";
+    return nullptr;
+}
+
+image_layout read_layout(frame::tool_context& ctx, const frame::input_file& input, const std::string& input_name)
+{
     image_layout layout;
-    if (!header.is_mz())
+    layout.header = frame::read_mz_header(input);
+    layout.image_size = input.size();
+    const frame::mz_header& h = layout.header;
+    if (!h.is_mz())
         return layout;
-    if (!header.holds_header_size())
+    if (!h.holds_header_size())
         frame::quit(ctx, frame::bad_header, input_name);
-    layout.header_size = header.header_size();
+    layout.mz = true;
+    layout.header_size = h.header_size();
     layout.origin = 0;
     if (layout.header_size > input.size())
         frame::quit(ctx, frame::bad_header, input_name);
+    uint64_t end = uint64_t{h.page_count} * 512;
+    if (h.last_page_bytes != 0 && h.last_page_bytes < 512 && end >= 512)
+        end -= 512 - h.last_page_bytes;
+    if (end < layout.header_size || end > input.size())
+        end = input.size();
+    layout.image_size = end - layout.header_size;
+    layout.rest_kind = new_executable_kind(input, h);
     return layout;
 }
 
-// The bytes to list: the image cut to -B and -E.  `count` 0 is nothing.
+// The bytes to list: the image cut to -B and -E, as image offsets.
 struct stretch {
-    uint64_t offset = 0;  // in the file
-    uint64_t count = 0;
-    uint64_t first = 0;   // the address of its first byte
+    uint64_t from = 0;
+    uint64_t to = 0;  // exclusive; from == to is nothing
 };
 
-stretch choose_stretch(const image_layout& layout, const list_options& options, uint64_t file_size)
+stretch choose_stretch(uint64_t origin, const list_options& options, uint64_t image_size)
 {
-    const uint64_t origin = options.origin ? *options.origin : layout.origin;
-    const uint64_t image_size = file_size - layout.header_size;
     stretch s;
     if (image_size == 0)
         return s;
@@ -173,51 +217,64 @@ stretch choose_stretch(const image_layout& layout, const list_options& options, 
     const uint64_t to = options.end && *options.end < last ? *options.end : last;
     if (from > to)
         return s;
-    s.offset = layout.header_size + (from - origin);
-    s.count = to - from + 1;
-    s.first = from;
+    s.from = from - origin;
+    s.to = to - origin + 1;
     return s;
 }
 
-// Spool records are written in blocks of about this size.
-constexpr size_t block_size = 1 << 16;
-
-// Runs the disassembler over the stretch, gathering its branch targets
-// into `targets` and its statements into `spool`.
-void disassemble(frame::tool_context& ctx, const std::string& path, const frame::input_file& input,
-                 const stretch& s, branch_targets& targets, scratch_file& spool)
+// The image, its relocated segment words, and its entry points.
+// The bytes are read into `into`, the data walk's window, once: the walk
+// and the data listing read them there, so a file that changes meanwhile
+// changes nothing.
+program_image read_image(frame::tool_context& ctx, const frame::input_file& input, const image_layout& layout,
+                         const std::string& input_name, frame::window_reader& into)
 {
-    if (!spool.create_unnamed())
+    program_image image;
+    image.mz = layout.mz;
+    // Positions in the image are 32-bit numbers.
+    if (layout.image_size > UINT32_MAX)
         frame::quit(ctx, frame::no_memory);
-    ndisasm_request request{path, s.offset, s.first};
-    // A stretch that ends before the file does is handed over as a copy of
-    // exactly its bytes.
-    scratch_file copy;
-    if (s.offset + s.count < input.size()) {
-        if (!copy.create_copy(input, s.offset, s.count))
-            frame::quit(ctx, frame::no_memory);
-        request = ndisasm_request{copy.path(), 0, s.first};
-    }
-    std::string records;
-    records.reserve(block_size + 1024);
-    first_pass pass(targets, s.first, s.count, records);
-    bool spool_full = false;
-    const bool ran = run_ndisasm(request, [&](std::string_view line) {
-        if (!pass.add_line(line))
-            return false;
-        if (records.size() >= block_size) {
-            spool_full = !spool.write_all(records.data(), records.size());
-            records.clear();
+    const auto size = static_cast<uint32_t>(layout.image_size);
+    uint8_t* bytes = into.hold(size);
+    if (!bytes)
+        frame::quit(ctx, frame::no_memory);
+    if (input.read_at(layout.header_size, bytes, size) != size)
+        frame::quit(ctx, frame::no_input, input_name);
+    image.bytes = std::span<const uint8_t>(bytes, size);
+    if (layout.mz) {
+        const frame::mz_header& h = layout.header;
+        for (uint32_t i = 0; i < h.reloc_count; ++i) {
+            const uint64_t at = uint64_t{h.reloc_table_offset} + 4 * i;
+            if (at + 4 > input.size())
+                break;
+            const uint64_t offset = read_le(input, at, 2) + uint64_t{read_le(input, at + 2, 2)} * 16;
+            if (offset + 2 <= image.bytes.size())
+                image.relocated.push_back(static_cast<uint32_t>(offset));
         }
-        return !spool_full;
-    });
-    if (spool_full)
-        frame::quit(ctx, frame::no_memory);
-    if (!ran || !pass.finish())
-        frame::quit(ctx, frame::no_disassembler);
-    if (!spool.write_all(records.data(), records.size()))
-        frame::quit(ctx, frame::no_memory);
-    targets.freeze();
+        std::sort(image.relocated.begin(), image.relocated.end());
+    }
+    return image;
+}
+
+std::vector<code_entry> entry_points(const image_layout& layout, const list_options& options, uint64_t origin)
+{
+    std::vector<code_entry> entries;
+    int64_t cs_base = 0;
+    if (layout.mz) {
+        cs_base = int64_t{layout.header.init_cs} * 16;
+        entries.push_back({cs_base + layout.header.init_ip, cs_base, true});
+    } else {
+        cs_base = -static_cast<int64_t>(origin & 0xFFFF);
+        entries.push_back({0, cs_base, true});
+    }
+    for (uint32_t address : options.code_entries) {
+        const int64_t offset = int64_t{address} - static_cast<int64_t>(origin);
+        // In the entry's code segment when it reaches there, else in one
+        // that begins at the paragraph.
+        const bool reached = offset >= cs_base && offset - cs_base <= 0xFFFF;
+        entries.push_back({offset, reached ? cs_base : offset / 16 * 16, false});
+    }
+    return entries;
 }
 
 // The listing goes to its file in large blocks of whole lines; a write
@@ -229,22 +286,24 @@ void put_block(frame::tool_context& ctx, std::string& block)
 }
 
 // Comment lines that the cross-referencer passes over (";-"): a rule, the
-// file's name with the stretch, a rule.  A name too long for one line goes
-// on over further ";- " lines, none longer than the cross-referencer reads
-// at once.
-void write_heading(frame::tool_context& ctx, const std::string& input_name, const stretch& s)
+// file's name with the stretch (a name too long for one line goes on over
+// further ";- " lines, none longer than the cross-referencer reads at
+// once), what the rest of the file is when only the DOS stub is listed, a
+// rule; then the origin for the assembler.
+void write_heading(frame::tool_context& ctx, const std::string& input_name, const image_layout& layout,
+                   uint64_t origin, const stretch& s)
 {
     const std::string rule = ";" + std::string(71, '-') + "\n";
     std::string about;
     for (char c : input_name)
         about += c >= 0x20 && c < 0x7F ? c : '?';
-    if (s.count == 0) {
+    if (s.from == s.to) {
         about += ": nothing to list";
     } else {
         about += ": disassembly of ";
-        frame::append_hex(about, s.first, 5);
+        frame::append_hex(about, origin + s.from, 5);
         about += "h to ";
-        frame::append_hex(about, s.first + s.count - 1, 5);
+        frame::append_hex(about, origin + s.to - 1, 5);
         about += 'h';
     }
     const std::string lead = ";- ";
@@ -252,53 +311,102 @@ void write_heading(frame::tool_context& ctx, const std::string& input_name, cons
     std::string text = rule;
     for (size_t at = 0; at < about.size(); at += per_line)
         text += lead + about.substr(at, per_line) + "\n";
+    if (layout.rest_kind) {
+        text += ";- Only the DOS stub is listed: the rest of the file is a ";
+        text += layout.rest_kind;
+        text += " program.\n";
+    }
     text += rule;
+    if (s.from != s.to) {
+        text += "\t\tORG\t";
+        std::string digits;
+        frame::append_hex(digits, origin + s.from, 1);
+        append_asm_hex(text, digits);
+        text += '\n';
+    }
     put_block(ctx, text);
 }
 
-void write_listing(frame::tool_context& ctx, branch_targets& targets, scratch_file& spool)
+// Blocks of about this size go to the file.
+constexpr size_t block_size = 1 << 16;
+// The data lines' tabs stand every eight columns, as the statements' do;
+// spaces inside their quoted texts stay spaces.
+const frame::tab_stops& data_tab_stops()
 {
-    if (!spool.rewind())
-        frame::quit(ctx, frame::no_memory);
-    std::string block;
-    block.reserve(block_size + 1024);
-    listing_writer writer(targets, block);
-    fd_lines lines(spool.fd());
-    for (;;) {
-        std::string_view line;  // a record
-        const fd_lines::result r = lines.next(line);
-        if (r == fd_lines::result::end)
-            break;
-        // The first pass wrote every record: only a failing scratch disk
-        // makes one unreadable now.
-        if (r == fd_lines::result::failed || !writer.add_record(line))
-            frame::quit(ctx, frame::no_memory);
-        if (block.size() >= block_size)
-            put_block(ctx, block);
+    static const frame::tab_stops stops(8);
+    return stops;
+}
+const frame::line_rules data_rules{.stops = &data_tab_stops(), .quote_aware = true, .cut_at_zero = false};
+
+// The data extractor's lines, each with its line feed, shifted by one tab
+// (after the label, where there is one): their mnemonics and comments then
+// stand in the columns of the statements.
+void append_data_lines(std::string& block, std::string_view lines)
+{
+    for (size_t at = 0; at < lines.size();) {
+        size_t end = lines.find('\n', at);
+        if (end == std::string_view::npos)
+            end = lines.size();
+        const std::string_view line = lines.substr(at, end - at);
+        const size_t label_end = line.empty() ? std::string_view::npos : line[0] == '\t' ? 0 : line.find('\t');
+        if (label_end == std::string_view::npos) {
+            block.append(line);
+        } else {
+            // After a label the tab goes after the label's own.
+            block.append(line.substr(0, label_end));
+            block += '\t';
+            block.append(line.substr(label_end));
+        }
+        block += '\n';
+        at = end + 1;
     }
-    writer.finish();
-    put_block(ctx, block);
 }
 
 void make_listing(frame::tool_context& ctx, const frame::tool_args& args)
 {
     frame::input_file input;
     std::string input_name, output_name;
-    const std::string path = open_input(ctx, args[1], input, input_name);
+    open_input(ctx, args[1], input, input_name);
     const list_options options = read_options(ctx, args, input_name, output_name);
     if (frame::find_existing(output_name))
         frame::quit(ctx, frame::output_exists, output_name);
     const image_layout layout = read_layout(ctx, input, input_name);
-    const stretch s = choose_stretch(layout, options, input.size());
+    const uint64_t origin = options.origin ? *options.origin : layout.origin;
+    const stretch s = choose_stretch(origin, options, layout.image_size);
+    frame::data_region region;
+    const program_image image = read_image(ctx, input, layout, input_name, region.input);
 
-    branch_targets targets;
-    scratch_file spool;
-    if (s.count > 0)
-        disassemble(ctx, path, input, s, targets, spool);
+    const decoder dec;
+    code_map map(image, dec);
+    if (options.straight)
+        map.sweep(layout.mz ? 0 : -static_cast<int64_t>(origin & 0xFFFF));
+    else
+        map.walk(entry_points(layout, options, origin));
     frame::open_output_file(ctx, output_name);
-    write_heading(ctx, input_name, s);
-    if (s.count > 0)
-        write_listing(ctx, targets, spool);
+    write_heading(ctx, input_name, layout, origin, s);
+    if (s.from == s.to)
+        return;
+    std::string block;
+    block.reserve(block_size + 4096);
+    // Data stretches are listed as the data extractor lists them, their
+    // lines joining the block, which goes out whenever it is full.
+    region.code_origin = static_cast<uint32_t>(origin);
+    region.image_size = static_cast<uint32_t>(image.bytes.size());
+    frame::data_walk data(region, data_rules, false, [&](std::string_view lines) {
+        append_data_lines(block, lines);
+        if (block.size() >= block_size)
+            put_block(ctx, block);
+    });
+    listing_writer* probed_for = nullptr;
+    frame::data_walk probe(region, data_rules, false,
+                           [&](std::string_view lines) { probed_for->take_probed(lines); });
+    listing_writer writer(image, map, dec, data, probe, origin, block);
+    probed_for = &writer;
+    writer.start(s.from, s.to);
+    while (writer.write_next())
+        if (block.size() >= block_size)
+            put_block(ctx, block);
+    put_block(ctx, block);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// vx4list: a .DIS listing of a DOS program, made with ndisasm.
+// vx4list: a .DIS listing of a DOS program that tells code from data and assembles back to its bytes.
 #include "frame/tool_streams.h"
 #include "list_driver.h"
 

@@ -22,10 +22,7 @@ namespace vx4xref {
 
 const frame::tool_variant xref_variant{
     .title_lines = "VX4XREF - Cross-Reference\n",
-    .opening_to_stdout = false,
     .version_title = "VX4XREF - Cross-Reference",
-    .usage_prefixes = "-/",
-    .usage_words = 1,
     .usage_text =
     "VX4XREF - Cross-Reference\n"
     " \n"
@@ -47,15 +44,8 @@ const frame::tool_variant xref_variant{
     "                   (Output File MUST NOT exist).\n"
     "     -P            PRINTER Output to default printer (stdprn).\n"
     "     -T<0-9>       Change Tab Spacing on output to File or Printer.\n",
-    .usage_to_stdout = false,
-    .option_prefixes = "-/",
-    .first_option_word = 2,
-    .option_scan = frame::scan_order::first_to_last,
-    .bare_words_refused = true,
-    .option_number_offset = 0,  // the first option word is shown as 2
     .initial_tab_spacing = 8,
     .writer = frame::line_writer::paged,
-    .writes_checked = true,
     .error_prefix = frame::error_prefix,
     .messages = xref_messages,
 };

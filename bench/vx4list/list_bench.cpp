@@ -1,21 +1,21 @@
-// The listing of 960 KiB of program bytes (a COM image without a header,
-// listed from 100h) against ndisasm alone on the same file, both run as
-// programs in pairs, one after the other.  Counters:
+// The listing of 960 KiB of program bytes against ndisasm alone on the
+// same bytes, both run as programs in pairs, one after the other.  The
+// program is an MZ file of fifteen 64 KiB code segments: the entry calls
+// each segment's own main routine far, through a relocated segment word,
+// and each main routine calls the segment's routines near, so the walk
+// reaches the code as it would in a real program; between the routines
+// stand texts and word tables.  `straight:1` lists the same file with -L,
+// every byte from the first decoded as code.  Counters:
 //   list_s, ndisasm_s  the median time of each
 //   ratio_to_ndisasm   the median of the pairs' ratios, vx4list over
-//                      ndisasm (the goal: at most 2); ratio_min and
+//                      ndisasm (the goal: at most 0.5); ratio_min and
 //                      ratio_max their spread
 //   list_peak_kb       vx4list's peak memory, from a run of its own
 //   labels             the labels in the listing
-// The program-like bytes hold code with calls, jumps and loops, texts and
-// tables.  The second case lists as many bytes of straight code without a
-// branch: the peak memory stays where the labels put it, not where the
-// size of the listing would.
 // The scale run lists 8 and 64 MiB of straight code without a branch
 // target (ns_per_byte_<size>, peak_kb_<size>, and ratio_to_ndisasm_<size>
 // from one pair).  It stops at 64 MiB: ndisasm alone takes some 20 s there,
-// and 512 MiB would take minutes and write some 12 GiB of listing and
-// spool.
+// and 512 MiB would take minutes and write some 12 GiB of listing.
 // Run: build/bin/vx4list_bench
 #include <benchmark/benchmark.h>
 
@@ -39,23 +39,21 @@ namespace fs = std::filesystem;
 
 constexpr size_t image_size = 960 * 1024;
 
-// Instructions as a 16-bit compiler leaves them: moves, arithmetic, stack
-// work, DOS calls, near calls and jumps forward and back, loops; between
-// the routines texts and word tables.
-std::string program_like(size_t size, bool branches, uint32_t seed)
+// One routine's instructions as a 16-bit compiler leaves them: moves,
+// arithmetic, stack work, DOS calls, short jumps over the next
+// instruction, a loop; then RET, and after it a text or a word table.
+void add_routine(std::string& b, test_support::random_words& rng)
 {
-    test_support::random_words rng(seed);
-    std::string b;
     auto byte = [&](unsigned v) { b += static_cast<char>(v & 0xFF); };
     auto word = [&](unsigned v) {
         byte(v);
         byte(v >> 8);
     };
-    auto rel16 = [&](int distance) { word(static_cast<unsigned>(distance)); };
     const std::string texts[] = {"Press any key to continue$", "File not found\r\n$", "Copyright (C) 1991$",
                                  "Insufficient memory$", "Usage: PROG [options] file$"};
-    while (b.size() < size) {
-        switch (rng() % 16) {
+    const unsigned count = 20 + rng() % 40;
+    for (unsigned i = 0; i < count; ++i) {
+        switch (rng() % 12) {
         case 0: byte(0xB8 + rng() % 8); word(rng()); break;                  // mov r16,imm
         case 1: byte(0x8B); byte(0x46 + 8 * (rng() % 8)); byte(rng()); break; // mov r16,[bp+d8]
         case 2: byte(0x89); byte(0x86 + 8 * (rng() % 8)); word(rng()); break; // mov [bp+d16],r16
@@ -65,52 +63,78 @@ std::string program_like(size_t size, bool branches, uint32_t seed)
         case 6: byte(0x3D); word(rng()); break;                               // cmp ax,imm
         case 7: byte(0xA1); word(rng()); break;                               // mov ax,[imm]
         case 8: byte(0xC7); byte(0x06); word(rng()); word(rng()); break;      // mov word [imm],imm
-        case 9:
-        case 10:
-            if (branches) {
-                byte(0x70 + rng() % 16);                                      // jcc short
-                byte(static_cast<unsigned>(static_cast<int>(rng() % 120) - 60));
-            } else {
-                byte(0x90);
-            }
-            break;
-        case 11:
-            if (branches) {
-                byte(0xE8);                                                   // call near
-                rel16(static_cast<int>(rng() % 8000) - 4000);
-            } else {
-                byte(0x40 + rng() % 16);
-            }
-            break;
-        case 12:
-            if (branches) {
-                byte(rng() % 2 ? 0xE9 : 0xE2);                                // jmp near / loop
-                if (static_cast<unsigned char>(b.back()) == 0xE9)
-                    rel16(static_cast<int>(rng() % 2000) - 1000);
-                else
-                    byte(0xF0 + rng() % 16);
-            } else {
-                byte(0xF8);
-            }
-            break;
-        case 13: byte(0xC3); break;                                           // ret
-        case 14:
-            if (rng() % 4 == 0)
-                b += texts[rng() % std::size(texts)];
-            else
-                byte(0x2E);
-            break;
-        default:
-            if (rng() % 8 == 0)
-                for (int n = 0; n < 8; ++n)
-                    word(0x100 + rng() % 0x4000);                             // a word table
-            else
-                byte(0x87), byte(0xC0 + rng() % 64);                          // xchg
-            break;
+        case 9: byte(0x70 + rng() % 16); byte(1); byte(0x40 + rng() % 16); break;  // jcc over an inc
+        case 10: byte(0xB9); word(4); byte(0x40 + rng() % 8); byte(0xE2); byte(0xFD); break;  // a loop
+        default: byte(0x2E); byte(0x8B); byte(0x1E); word(rng()); break;      // mov bx,cs:[imm]
         }
     }
-    b.resize(size);
-    return b;
+    byte(0xC3);
+    if (rng() % 2)
+        b += texts[rng() % std::size(texts)];
+    else
+        for (int n = 0; n < 8; ++n)
+            word(0x100 + rng() % 0x4000);
+}
+
+// The MZ file: header, relocation table, and the image of `segments`
+// segments of 64 KiB.
+std::string walked_program(unsigned segments, uint32_t seed)
+{
+    test_support::random_words rng(seed);
+    std::string image;
+    std::vector<uint32_t> relocated;
+    for (unsigned k = 0; k < segments; ++k) {
+        std::string seg;
+        auto byte = [&](unsigned v) { seg += static_cast<char>(v & 0xFF); };
+        // The main routine: far calls (segment 0 only), then near calls to
+        // the routines, whose places are known once they are laid out.
+        const unsigned routines = 220;
+        if (k == 0)
+            for (unsigned other = 1; other < segments; ++other) {
+                byte(0x9A), byte(0), byte(0);
+                relocated.push_back(static_cast<uint32_t>(seg.size()));
+                byte(other * 0x1000), byte(other * 0x1000 >> 8);
+            }
+        const size_t calls_at = seg.size();
+        seg.append(routines * 3, '\0');
+        if (k == 0)
+            byte(0xB8), byte(0x00), byte(0x4C), byte(0xCD), byte(0x21);
+        else
+            byte(0xCB);
+        std::vector<size_t> starts;
+        while (starts.size() < routines && seg.size() < 0xFF00) {
+            starts.push_back(seg.size());
+            add_routine(seg, rng);
+        }
+        for (size_t i = 0; i < routines; ++i) {
+            const size_t at = calls_at + 3 * i;
+            const size_t target = i < starts.size() ? starts[i] : starts.back();
+            const auto rel = static_cast<uint16_t>(target - (at + 3));
+            seg[at] = static_cast<char>(0xE8);
+            seg[at + 1] = static_cast<char>(rel & 0xFF);
+            seg[at + 2] = static_cast<char>(rel >> 8);
+        }
+        seg.resize(0x10000, '\0');
+        image += seg;
+    }
+    std::string header(32 + 4 * relocated.size(), '\0');
+    header.resize((header.size() + 15) / 16 * 16, '\0');
+    auto put = [&](size_t at, unsigned v) {
+        header[at] = static_cast<char>(v & 0xFF);
+        header[at + 1] = static_cast<char>(v >> 8 & 0xFF);
+    };
+    const size_t size = header.size() + image.size();
+    put(0, 0x5A4D);
+    put(2, static_cast<unsigned>(size % 512));
+    put(4, static_cast<unsigned>((size + 511) / 512));
+    put(6, static_cast<unsigned>(relocated.size()));
+    put(8, static_cast<unsigned>(header.size() / 16));
+    put(0x18, 0x20);
+    for (size_t i = 0; i < relocated.size(); ++i) {
+        put(0x20 + 4 * i, relocated[i]);
+        put(0x22 + 4 * i, 0);
+    }
+    return header + image;
 }
 
 size_t count_labels(const fs::path& listing)
@@ -124,13 +148,20 @@ size_t count_labels(const fs::path& listing)
 
 void BM_ListingAgainstNdisasm(benchmark::State& state)
 {
-    const bool branches = state.range(0) != 0;
+    const bool straight = state.range(0) != 0;
     // The current directory while the benchmark runs.
     const test_support::scratch_dir dir(true, "vx4list_bench");
-    dir.write("BIG.COM", program_like(image_size, branches, 7));
+    {
+        const std::string file = walked_program(image_size >> 16, 7);
+        dir.write("BIG.EXE", file);
+        // ndisasm reads the same program bytes: the image without the header.
+        dir.write("IMAGE.BIN", file.substr(file.size() - image_size));
+    }
 
-    const std::vector<std::string> ndisasm_argv{"ndisasm", "-b", "16", "-o", "0x100", "BIG.COM"};
-    const std::vector<std::string> list_argv{VX4LIST_PROGRAM, "big"};
+    const std::vector<std::string> ndisasm_argv{"ndisasm", "-b", "16", "IMAGE.BIN"};
+    std::vector<std::string> list_argv{VX4LIST_PROGRAM, "big"};
+    if (straight)
+        list_argv.push_back("-L");
     bench_support::paired_runs pairs;
     for (auto _ : state) {
         fs::remove("BIG.DIS");
@@ -157,9 +188,9 @@ void BM_ListingAgainstNdisasm(benchmark::State& state)
 }
 
 BENCHMARK(BM_ListingAgainstNdisasm)
-    ->ArgName("branches")
-    ->Arg(1)
+    ->ArgName("straight")
     ->Arg(0)
+    ->Arg(1)
     ->UseManualTime()
     ->Iterations(7)
     ->Unit(benchmark::kMillisecond);

@@ -135,14 +135,13 @@ TEST(ShrinkingFile, ListingWholeOrRefusedWithoutAListing)
     cutter.join();
     EXPECT_FALSE(run.timed_out);
     if (run.status == 0) {
-        // Read before the cut: a listing of what the disassembler saw.
+        // Read before the cut: a listing of the bytes read once.
         EXPECT_EQ(run.err, opening_of("vx4list").err);
         EXPECT_EQ(run.files.at("PROG.DIS").rfind(";---", 0), 0u);
     } else {
-        // The disassembler's lines no longer cover the stretch.
+        // The image could no longer be read whole.
         EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.err, opening_of("vx4list").err + err_prefix +
-                               "Can't run ndisasm (install the Debian package nasm)\n");
+        EXPECT_EQ(run.err, opening_of("vx4list").err + err_prefix + "Can't open input file: PROG.COM\n");
         EXPECT_EQ(run.files.count("PROG.DIS"), 0u);
     }
 }

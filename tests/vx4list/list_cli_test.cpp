@@ -1,6 +1,6 @@
 // The listing program's command line: usage, the order of its checks, the
-// option rules, the naming of input and output, the files it never
-// touches, and the disassembler missing or failing.
+// option rules, the naming of input and output, and the files it never
+// touches.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -43,7 +43,7 @@ cli_case bad(const char* name, std::vector<std::string> args, int number)
             err_prefix + "Invalid command line argument: " + std::to_string(number) + "\n", 1, {}};
 }
 
-// A run that lists nothing needs no disassembler.
+// A run that lists nothing: the heading only.
 cli_case nothing(const char* name, std::vector<std::string> args, file_map files, const std::string& inname,
                  const std::string& outfile)
 {
@@ -87,6 +87,10 @@ INSTANTIATE_TEST_SUITE_P(
         bad("origin_without_value", {"prog", "-HP"}, 2),
         bad("origin_twice", {"prog", "-HP0", "-hp10"}, 3),
         bad("output_twice", {"prog", "-Oa", "-Ob"}, 3),
+        bad("code_entry_without_value", {"prog", "-C100", "-C"}, 3),
+        bad("code_entry_not_hex", {"prog", "-CZ"}, 2),
+        bad("straight_with_a_value", {"prog", "-L1"}, 2),
+        bad("straight_twice", {"prog", "-L", "/l"}, 3),
         // Options come before the output's existence test, and that before
         // the header is looked at.
         cli_case{"option_error_before_existing_output", "vx4list", {"prog", "-Q"}, with(prog, "PROG.DIS", "keep"), "", "",
@@ -121,89 +125,19 @@ INSTANTIATE_TEST_SUITE_P(
                 "SUB/PROG.COM", "PROG.DIS")),
     test_support::case_name);
 
-// A directory of its own on PATH with `script` as ndisasm in it.
-test_support::run_setup with_fake_ndisasm(const std::string& script, const file_map& files = prog)
-{
-    test_support::run_setup setup{files, "", {"PATH=$DIR/bin:/usr/bin:/bin"}, {"bin/ndisasm"}};
-    setup.files["bin/ndisasm"] = script;
-    return setup;
-}
-
-// A run whose disassembler is missing or fails: no listing, and one message.
-cli_case no_listing(const char* name, const std::string& script)
-{
-    cli_case c{name, "vx4list", {"prog"}, prog, "", "", err_prefix + list_test::no_ndisasm, 1, {}};
-    if (script.empty()) {
-        c.with.env = {"PATH=$DIR/none"};
-        return c;
-    }
-    c.files["bin/ndisasm"] = script;
-    c.with.env = {"PATH=$DIR/bin:/usr/bin:/bin"};
-    c.with.executables = {"bin/ndisasm"};
-    return c;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Disassembler, ListCommandLine,
-    ::testing::Values(
-        no_listing("missing", ""),
-        no_listing("failure_status", "#!/bin/sh\nexit 3\n"),
-        no_listing("killed", "#!/bin/sh\nkill -9 $$\n"),
-        no_listing("no_listing_text", "#!/bin/sh\necho 'this is no listing'\n"),
-        no_listing("good_lines_then_a_failure_status",
-                   "#!/bin/sh\necho '00000100  B409              mov ah,0x9'\nexit 1\n"),
-        no_listing("too_few_bytes_listed", "#!/bin/sh\necho '00000100  B409              mov ah,0x9'\n"),
-        // Endless output that goes wrong at its second line: the run must
-        // stop it, not wait for it.
-        no_listing("endless_output", "#!/bin/sh\nyes '00000100  90                nop'\n"),
-        no_listing("output_without_a_line_end", "#!/bin/sh\nhead -c 200000 /dev/zero\n")),
-    test_support::case_name);
-
-// ndisasm's words as a stand-in that runs the real one recorded them.
-std::string recorded_arguments(const std::vector<std::string>& args, const file_map& files,
-                               std::string* listing = nullptr)
-{
-    const std::string real = test_support::find_on_path("ndisasm").value_or("");
-    const test_support::program_run run = run_program(
-        "vx4list", args, with_fake_ndisasm("#!/bin/sh\necho \"$@\" > args.txt\nexec '" + real + "' \"$@\"\n", files));
-    EXPECT_EQ(run.status, 0) << run.err;
-    if (listing)
-        *listing = run.files.count("PROG.DIS") ? run.files.at("PROG.DIS") : "";
-    return run.files.count("args.txt") ? run.files.at("args.txt") : "";
-}
-
-TEST(ListDisassembler, IsAskedForExactlyTheStretch)
-{
-    if (!test_support::find_on_path("ndisasm"))
-        GTEST_SKIP() << "ndisasm is not on PATH (Debian package nasm)";
-    EXPECT_EQ(recorded_arguments({"prog"}, prog), "-b 16 -o 0x100 PROG.COM\n");
-    EXPECT_EQ(recorded_arguments({"prog", "-B102"}, prog), "-b 16 -o 0x102 -e 2 PROG.COM\n");
-    EXPECT_EQ(recorded_arguments({"prog", "-HP0"}, {{"PROG.EXE", mz(2, com_bytes)}}), "-b 16 -o 0x0 -e 32 PROG.EXE\n");
-    // A stretch that ends early is a private copy of its bytes, gone afterwards.
-    std::string listing;
-    const std::string words = recorded_arguments({"prog", "-B101", "-E102"}, prog, &listing);
-    ASSERT_TRUE(words.starts_with("-b 16 -o 0x101 /tmp/vx4list.")) << words;
-    EXPECT_FALSE(std::filesystem::exists(words.substr(words.rfind(' ') + 1, words.size() - words.rfind(' ') - 2)));
-    EXPECT_EQ(visible(listing), visible(heading("PROG.COM: disassembly of 00101h to 00102h") +
-                                        "\t\tOR\tBP,CX\t\t\t;00101 09CD\n"));
-}
-
 // The .EXE file is looked for before the .COM file, whatever the case of either.
 cli_case exe_before_com()
 {
-    cli_case c{"exe_before_com_whatever_the_case", "vx4list", {"prog"},
-               {{"prog.com", com_bytes}, {"Prog.Exe", mz(2, "\xC3")}}, "", "", "", 0,
-               {{"PROG.DIS", heading("PROG.EXE: disassembly of 00000h to 00000h") + "\t\tRET\t\t\t\t;00000 C3\n"}}};
-    c.with.needs = {"ndisasm"};
-    return c;
+    return {"exe_before_com_whatever_the_case", "vx4list", {"prog"},
+            {{"prog.com", com_bytes}, {"Prog.Exe", mz(2, "\xC3")}}, "", "", "", 0,
+            {{"PROG.DIS", heading("PROG.EXE: disassembly of 00000h to 00000h") +
+                              "\t\tORG\t00h\n;Program entry point\nL00000:\t\tRET\t\t\t\t;00000 C3\n"}}};
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, ListCommandLine, ::testing::Values(exe_before_com()), test_support::case_name);
 
 TEST(ListNames, ComFoundWhateverTheCase)
 {
-    if (!test_support::find_on_path("ndisasm"))
-        GTEST_SKIP() << "ndisasm is not on PATH (Debian package nasm)";
     test_support::program_run com = run_program("vx4list", {"PROG"}, {{"prog.com", com_bytes}});
     EXPECT_EQ(com.status, 0) << com.err;
     EXPECT_TRUE(com.files["PROG.DIS"].starts_with(heading("PROG.COM: disassembly of 00100h to 00104h")));

@@ -6,7 +6,10 @@
 #include <memory>
 #include <sstream>
 
+#include "tests/support/child_process.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/run_program.h"
+#include "tests/support/scratch_dir.h"
 
 using test_support::lines_of;
 
@@ -16,7 +19,7 @@ namespace {
 
 bool is_label(const std::string& word)
 {
-    if (word.size() < 6 || word[0] != 'L')
+    if (word.size() < 6 || (word[0] != 'L' && word[0] != 'X'))
         return false;
     for (size_t i = 1; i < word.size(); ++i)
         if (!std::isxdigit(static_cast<unsigned char>(word[i])) || std::islower(static_cast<unsigned char>(word[i])))
@@ -25,6 +28,24 @@ bool is_label(const std::string& word)
 }
 
 }  // namespace
+
+std::string assemble(const std::string& source, const std::string& preamble_file)
+{
+    test_support::scratch_dir dir;
+    dir.write("in.asm", source);
+    test_support::child_options nasm;
+    nasm.argv = {"nasm", "-f", "bin"};
+    if (!preamble_file.empty())
+        nasm.argv.insert(nasm.argv.end(), {"-p", preamble_file});
+    nasm.argv.insert(nasm.argv.end(), {"-o", "out.bin", "in.asm"});
+    nasm.dir = dir.path().string();
+    const test_support::child_run run = test_support::run_child(nasm);
+    if (run.status != 0) {
+        std::fputs((run.out + run.err).c_str(), stderr);  // NASM's messages, for the failure
+        return "";
+    }
+    return test_support::read_file(dir.path() / "out.bin");
+}
 
 std::vector<statement> statements(const std::string& listing)
 {
@@ -35,28 +56,36 @@ std::vector<statement> statements(const std::string& listing)
             procedure = true;
             continue;
         }
-        if (line.starts_with(";"))
-            continue;
+        // The comment begins at the first semicolon outside a quoted text.
+        size_t semicolon = std::string::npos;
+        bool quoted = false;
+        for (size_t i = 0; i < line.size() && semicolon == std::string::npos; ++i) {
+            if (line[i] == '"')
+                quoted = !quoted;
+            else if (line[i] == ';' && !quoted)
+                semicolon = i;
+        }
+        std::string code = line.substr(0, semicolon);
+        while (!code.empty() && (code.back() == '\t' || code.back() == ' '))
+            code.pop_back();
+        if (code.empty())
+            continue;  // an empty line, or a comment line
         statement s;
         s.line = line;
         s.after_procedure = procedure;
         procedure = false;
-        const size_t semicolon = line.rfind('\t');
-        std::string code = line.substr(0, semicolon);
-        std::string comment = line.substr(semicolon + 1);
-        if (comment.starts_with(";")) {
-            const size_t space = comment.find(' ');
-            s.address = static_cast<uint32_t>(std::stoul(comment.substr(1, space - 1), nullptr, 16));
-            if (space != std::string::npos)
-                s.bytes = comment.substr(space + 1);
+        if (semicolon != std::string::npos) {
+            std::istringstream comment(line.substr(semicolon + 1));
+            std::string address;
+            comment >> address >> s.bytes;
+            s.address = static_cast<uint32_t>(std::stoul(address, nullptr, 16));
+            s.addressed = true;
         }
-        while (!code.empty() && code.back() == '\t')
-            code.pop_back();
-        const size_t tab = code.find('\t');
+        const size_t tab = code.find_first_of("\t ");
         s.label = code.substr(0, tab);
         if (s.label.ends_with(":"))
             s.label.pop_back();
-        size_t at = code.find_first_not_of('\t', tab);
+        size_t at = code.find_first_not_of("\t ", tab);
         const size_t next = code.find('\t', at);
         s.mnemonic = code.substr(at, next == std::string::npos ? std::string::npos : next - at);
         if (next != std::string::npos)
@@ -70,7 +99,9 @@ std::map<std::string, std::vector<uint32_t>> label_uses(const std::string& listi
 {
     std::map<std::string, std::vector<uint32_t>> uses;
     for (const statement& s : statements(listing)) {
-        if (!s.label.empty())
+        // A label on a line without an address (a long text's, whose
+        // address stands on a line of its own) is no use of it.
+        if (!s.label.empty() && s.addressed)
             uses[s.label].push_back(s.address);
         std::string word;
         for (char c : s.operands + ",") {
@@ -123,29 +154,6 @@ bool only_progress_and_end(const std::string& out, const std::string& outname)
             progress.erase(0, std::strlen(text));
     }
     return progress.empty();
-}
-
-std::vector<std::pair<uint32_t, uint32_t>> ndisasm_instructions(const std::string& file,
-                                                                const std::vector<std::string>& options)
-{
-    std::vector<std::pair<uint32_t, uint32_t>> result;
-    test_support::child_options child;
-    child.argv = {"ndisasm", "-b", "16"};
-    child.argv.insert(child.argv.end(), options.begin(), options.end());
-    child.argv.push_back(file);
-    for (const std::string& line : lines_of(test_support::run_child(child).out)) {
-        std::istringstream words(line);
-        std::string first, bytes;
-        words >> first;
-        if (first.starts_with("-")) {
-            result.back().second += static_cast<uint32_t>((first.size() - 1) / 2);
-            continue;
-        }
-        words >> bytes;
-        result.emplace_back(static_cast<uint32_t>(std::stoul(first, nullptr, 16)),
-                            static_cast<uint32_t>(bytes.size() / 2));
-    }
-    return result;
 }
 
 }  // namespace list_test

@@ -22,11 +22,19 @@ inline const std::string usage =
     " \n"
     "Arguments:\n"
     "     -B<hex#>      Beginning Address to list (including code origin).\n"
+    "     -C<hex#>      Code entry point (an address as listed; repeatable).\n"
     "     -E<hex#>      Ending Address to list (including code origin).\n"
     "     -HP<hex#>     CODE ORIGIN (default: 0 for an MZ file, else 100h).\n"
+    "     -L            Straight listing from the first byte (no code walk).\n"
     "     -O<filename>  Output File: filename.DIS.\n"
     "                   (Output File MUST NOT exist).\n";
-inline const std::string no_ndisasm = "Can't run ndisasm (install the Debian package nasm)\n";
+
+// The NASM preamble shipped for the listings.
+inline const std::string preamble = VX_LIST_SOURCE_DIR "/vx4list.mac";
+
+// The bytes NASM makes of `source` (with `preamble_file` first, when
+// given); empty when it fails.
+std::string assemble(const std::string& source, const std::string& preamble_file = "");
 
 // The three comment lines a listing begins with.
 inline std::string heading(const std::string& title)
@@ -41,6 +49,7 @@ struct statement {
     std::string mnemonic;
     std::string operands;
     uint32_t address = 0;
+    bool addressed = false;  // the line shows its address
     std::string bytes;
     bool after_procedure = false;  // a ";Procedure" line stands before it
     std::string line;
@@ -60,10 +69,5 @@ std::map<std::string, std::vector<uint32_t>> report_labels(const std::string& re
 // Whether the cross-referencer's console output holds nothing but its
 // progress lines and its closing "Writing to File" line.
 bool only_progress_and_end(const std::string& out, const std::string& outname);
-
-// The address and the byte count of every instruction as ndisasm itself
-// lists `file` with `options` (run through the shell: test inputs only).
-std::vector<std::pair<uint32_t, uint32_t>> ndisasm_instructions(const std::string& file,
-                                                                const std::vector<std::string>& options);
 
 }  // namespace list_test

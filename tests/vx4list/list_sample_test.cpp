@@ -1,11 +1,12 @@
-// The listings of the shipped sample programs, byte for byte, and the
+// The listings of the shipped sample programs, byte for byte; the
 // cross-references of those listings: clean, and with every use of every
-// label.
+// label; and their round trip through NASM and the comparison.
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "list_fixtures.h"
+#include "tests/support/child_process.h"
 #include "tests/support/cli_case.h"
 #include "tests/support/run_program.h"
 #include "tests/support/file_bytes.h"
@@ -29,7 +30,6 @@ test_support::cli_case listed(const char* name, const std::string& file, const s
 {
     test_support::cli_case c{{name}, "vx4list", {file}, {{file, sample(file)}}, "", "", "", 0,
                              {{"GREET.DIS", golden(listing)}}};
-    c.with.needs = {"ndisasm"};
     return c;
 }
 
@@ -54,6 +54,33 @@ TEST(ListSampleCrossReference, EveryUseOfEveryLabel)
         const auto uses = list_test::label_uses(listing);
         EXPECT_FALSE(uses.empty());
         EXPECT_EQ(list_test::report_labels(xref.files["GREET.XRF"]), uses);
+    }
+}
+
+// The listing assembles back into the program's bytes, and vx4comp lists
+// no difference between the program and what NASM built.
+TEST(ListSampleRoundTrip, ThroughNasmAndTheComparison)
+{
+    if (!test_support::find_on_path("nasm"))
+        GTEST_SKIP() << "nasm is not on PATH";
+    for (const char* file : {"greet.com", "greet.exe"}) {
+        SCOPED_TRACE(file);
+        const std::string program = sample(file);
+        const test_support::program_run run = test_support::run_program("vx4list", {file}, {{file, program}});
+        ASSERT_EQ(run.files.count("GREET.DIS"), 1u);
+        const std::string rebuilt = list_test::assemble(run.files.at("GREET.DIS"), list_test::preamble);
+        ASSERT_FALSE(rebuilt.empty());
+        const bool mz = program.starts_with("MZ");
+        // The load image: after the header's paragraphs, to the file's end.
+        const size_t header =
+            mz ? size_t{16} * (static_cast<uint8_t>(program[8]) | size_t{static_cast<uint8_t>(program[9])} << 8) : 0;
+        EXPECT_EQ(rebuilt, program.substr(header));
+
+        const test_support::program_run compared =
+            test_support::run_program("vx4comp", {file, "greet.bin"}, {{file, program}, {"greet.bin", rebuilt}});
+        EXPECT_EQ(compared.status, 0);
+        EXPECT_EQ(compared.out, test_support::opening_of("vx4comp").out + "\nFile1: GREET." +
+                                    std::string(mz ? "EXE" : "COM") + "\nFile2: GREET.BIN\n\n");
     }
 }
 

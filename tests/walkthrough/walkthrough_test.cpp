@@ -6,9 +6,9 @@
 // the indented lines after it, up to the next command or the end of the
 // block, are its output (standard output and standard error together, as
 // a terminal shows them). They run one after the other in one shell, from
-// a fresh directory that holds only `build` (the build tree), `samples`
-// and `vx4data` (the shipped NASM preamble), as the top of a source tree
-// does.
+// a fresh directory that holds only `build` (the build tree), `samples`,
+// `vx4data` and `vx4list` (with the shipped NASM preambles), as the top of
+// a source tree does.
 //
 // The README shows what the terminal shows: tabs are expanded to stops
 // every eight columns and spaces at the end of a line are invisible, and a
@@ -126,9 +126,7 @@ std::string quoted(const std::string& path) { return "'" + path + "'"; }
 TEST(Walkthrough, EveryCommandPrintsWhatTheReadmeShows)
 {
     if (!test_support::find_on_path("nasm"))
-        GTEST_SKIP() << "nasm is not on PATH: the walkthrough assembles a listing with NASM (Debian package nasm)";
-    if (!test_support::find_on_path("ndisasm"))
-        GTEST_SKIP() << "ndisasm is not on PATH: the walkthrough lists a program with it (Debian package nasm)";
+        GTEST_SKIP() << "nasm is not on PATH: the walkthrough assembles listings with NASM (Debian package nasm)";
 
     const std::vector<step> steps = steps_of(walkthrough_lines(read_file(fs::path(VX_SOURCE_DIR) / "README.md")));
     ASSERT_GE(steps.size(), 8u) << "the README has no walkthrough with commands";
@@ -138,6 +136,7 @@ TEST(Walkthrough, EveryCommandPrintsWhatTheReadmeShows)
     fs::create_directory_symlink(fs::path(VX_BUILD_DIR), top.path() / "build");
     fs::create_directory_symlink(fs::path(VX_SOURCE_DIR) / "samples", top.path() / "samples");
     fs::create_directory_symlink(fs::path(VX_SOURCE_DIR) / "vx4data", top.path() / "vx4data");
+    fs::create_directory_symlink(fs::path(VX_SOURCE_DIR) / "vx4list", top.path() / "vx4list");
 
     // Pasted twice in a row into the same shell: the second round starts
     // where the first one ended, with what it left behind.
