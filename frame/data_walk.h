@@ -134,7 +134,8 @@ private:
     // A line built in place at the end of the batch.
     line_builder begin_line()
     {
-        return line_builder(batch_.get() + batch_size_, batch_capacity - batch_size_ - 1, rules_);
+        // (end_line leaves room for a whole line after the batch)
+        return line_builder::in_room<line_room - 1>(batch_.get() + batch_size_, rules_);
     }
     // Ends the line of `size` characters built at begin_line.  It takes the
     // size, not the builder, whose fields can then stay in registers.

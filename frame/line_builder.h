@@ -137,6 +137,15 @@ public:
             too_long();
     }
 
+    // The same at `out`, which has room for `Room` bytes, a count known
+    // when the code is compiled: no check when the line begins.
+    template <size_t Room>
+    [[gnu::always_inline]] static line_builder in_room(char* out, const line_rules& rules, uint32_t column = 0)
+    {
+        static_assert(Room >= overshoot);
+        return line_builder(out, Room, rules, column, room_checked{});
+    }
+
     // The column the line has reached, its pending spaces included.
     uint32_t column() const { return col_; }
 

@@ -3,8 +3,10 @@
 // and the calls that make them fall.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -214,6 +216,32 @@ TEST(LineBuilder, RunsBeyondTheStopTable)
     EXPECT_EQ(visible(std::string(text.view())), visible(entab_reference(plain, 8, false)));
 }
 
+// The fields of a reserved run write what the builder's fields of the same
+// names write, after a run of spaces pending from the tables or beyond them.
+TEST(LineBuilder, ReservedFieldsWriteAsTheBuilderFields)
+{
+    const frame::tab_stops stops(8);
+    const frame::line_rules rules{.stops = &stops, .quote_aware = true, .cut_at_zero = true};
+    char piece_text[128];
+    frame::line_piece piece;
+    ASSERT_TRUE(frame::line_builder(piece_text, sizeof piece_text, rules, 3).pad(5).word("DB").pad(3).to_piece(piece));
+    std::array<char, 8> block{};
+    std::memcpy(block.data(), "a  b", 4);
+    for (uint32_t lead : {0u, 5u, 150u})
+        for (uint32_t spaces : {0u, 1u, 7u, 40u}) {
+            frame::line_text general, reserved;
+            general.start(rules).word(std::string(lead, 'x')).pad(spaces);
+            reserved.start(rules).word(std::string(lead, 'x')).pad(spaces);
+            // "%c%05X%02X%04X%s" then "\"%s\"" and a piece, twice, once each way
+            general.line().word('L').hex5(0x1ABCD).zero_if(true).hex2(0xAB).hex4(0x1234).word("h;");
+            general.line().quoted(block, 4).start_with(piece);
+            reserved.line().reserve<1 + 8 + 1 + 2 + 4 + 2 + 10 + 16>().word('L').hex5(0x1ABCD).zero_if(true).hex2(0xAB)
+                .hex4(0x1234).word("h;").quoted(block, 4).start_with(piece);
+            EXPECT_EQ(visible(std::string(reserved.view())), visible(std::string(general.view())))
+                << lead << " then " << spaces;
+        }
+}
+
 TEST(LineBuilder, ALineLongerThanItsBufferIsRefusedNotOverrun)
 {
     constexpr size_t room = frame::line_builder::overshoot + 8;
@@ -225,6 +253,13 @@ TEST(LineBuilder, ALineLongerThanItsBufferIsRefusedNotOverrun)
     frame::line_builder fields(out, room, {});
     EXPECT_THROW(
         for (size_t i = 0; i < room; ++i) fields.hex2(0xAB), std::length_error);
+    // A reserved run that does not fit, the run of spaces before it
+    // counted, is refused before any of it is written.
+    for (uint32_t spaces : {0u, 20u, 200u}) {
+        frame::line_builder reserving(out, room, {});
+        reserving.word(std::string(room - 40, 'a')).pad(spaces);
+        EXPECT_THROW(reserving.reserve<40>().hex4(0xABCD), std::length_error) << spaces;
+    }
     // A buffer smaller than a field may write is refused at once.
     EXPECT_THROW(frame::line_builder(out, frame::line_builder::overshoot - 1, {}), std::length_error);
     frame::line_text text;
