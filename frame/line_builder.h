@@ -280,21 +280,8 @@ public:
     [[gnu::always_inline]] line_builder& hex5(uint32_t value)
     {
         fixed_field();
-        const uint32_t high = value >> 16;
-        size_t n = 4;
-        char* out = out_;
-        if (high <= 0xF) {
-            *out = pair(high)[1];
-            n = 1;
-        } else if (high <= 0xFF) {
-            std::memcpy(out, pair(high), 2);
-            n = 2;
-        } else {
-            write_hex(out, high, n);
-        }
-        std::memcpy(out + n, pair(value >> 8), 2);
-        std::memcpy(out + n + 2, pair(value), 2);
-        return advance(n + 4, n + 4);
+        const size_t n = write_hex5(out_, value);
+        return advance(n, n);
     }
 
     // "%*u" and "%-*u": decimal, spaces before or after up to `width`.
@@ -399,6 +386,25 @@ public:
 
     // "%02X" of a byte at `out`, in a piece added before.
     static void write_hex2(char* out, uint32_t byte) { std::memcpy(out, pair(byte), 2); }
+
+    // "%05X" of `value` at `out` (five to eight digits); their count.
+    [[gnu::always_inline]] static size_t write_hex5(char* out, uint32_t value)
+    {
+        const uint32_t high = value >> 16;
+        size_t n = 4;
+        if (high <= 0xF) {
+            *out = pair(high)[1];
+            n = 1;
+        } else if (high <= 0xFF) {
+            std::memcpy(out, pair(high), 2);
+            n = 2;
+        } else {
+            write_hex(out, high, n);
+        }
+        std::memcpy(out + n, pair(value >> 8), 2);
+        std::memcpy(out + n + 2, pair(value), 2);
+        return n + 4;
+    }
 
     // "%0*X" of `value` in exactly `n` digits (n at most 16) at `out`.
     static void write_hex(char* out, uint64_t value, size_t n)
@@ -620,20 +626,7 @@ public:
     // "%05X" of a 32-bit value: eight digits at most.
     [[gnu::always_inline]] fixed_fields<Left - 8> hex5(uint32_t value) &&
     {
-        const uint32_t high = value >> 16;
-        size_t n = 4;
-        if (high <= 0xF) {
-            *out_ = line_builder::pair(high)[1];
-            n = 1;
-        } else if (high <= 0xFF) {
-            std::memcpy(out_, line_builder::pair(high), 2);
-            n = 2;
-        } else {
-            line_builder::write_hex(out_, high, n);
-        }
-        std::memcpy(out_ + n, line_builder::pair(value >> 8), 2);
-        std::memcpy(out_ + n + 2, line_builder::pair(value), 2);
-        return step<8>(n + 4);
+        return step<8>(line_builder::write_hex5(out_, value));
     }
     [[gnu::always_inline]] fixed_fields<Left - 1> zero_if(bool wanted) &&
     {
