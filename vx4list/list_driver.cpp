@@ -145,6 +145,7 @@ struct image_layout {
     frame::mz_header header{};
     bool mz = false;
     const char* rest_kind = nullptr;  // the program the rest of the file holds
+    uint64_t past_image = 0;          // the bytes of an MZ file after its image
 };
 
 uint32_t read_le(const frame::input_file& input, uint64_t offset, size_t count)
@@ -197,6 +198,7 @@ image_layout read_layout(frame::tool_context& ctx, const frame::input_file& inpu
     if (end < layout.header_size || end > input.size())
         end = input.size();
     layout.image_size = end - layout.header_size;
+    layout.past_image = input.size() - end;
     layout.rest_kind = new_executable_kind(input, h);
     return layout;
 }
@@ -288,7 +290,8 @@ void put_block(frame::tool_context& ctx, std::string& block)
 // Comment lines that the cross-referencer passes over (";-"): a rule, the
 // file's name with the stretch (a name too long for one line goes on over
 // further ";- " lines, none longer than the cross-referencer reads at
-// once), what the rest of the file is when only the DOS stub is listed, a
+// once), what the rest of the file is when only the DOS stub is listed (or
+// how many bytes follow the load image, which the listing leaves out), a
 // rule; then the origin for the assembler.
 void write_heading(frame::tool_context& ctx, const std::string& input_name, const image_layout& layout,
                    uint64_t origin, const stretch& s)
@@ -315,6 +318,10 @@ void write_heading(frame::tool_context& ctx, const std::string& input_name, cons
         text += ";- Only the DOS stub is listed: the rest of the file is a ";
         text += layout.rest_kind;
         text += " program.\n";
+    } else if (layout.past_image != 0) {
+        text += ";- The file holds ";
+        frame::append_hex(text, layout.past_image, 1);
+        text += "h bytes after the load image, which are not listed.\n";
     }
     text += rule;
     if (s.from != s.to) {

@@ -371,3 +371,19 @@ TEST(ListWalk, WindowsProgramListsOnlyTheStub)
 }
 
 }  // namespace
+
+namespace {
+
+// An MZ file whose last bytes lie past the image its header describes (an
+// overlay): the listing says how many, and assembles back into the image.
+TEST(ListWalk, BytesAfterTheImageAreCountedNotListed)
+{
+    test_support::mz_file mz;
+    mz.image = std::string("\xB4\x4C\xCD\x21", 4);
+    const std::string listing = list("PROG.EXE", mz.bytes() + std::string(0x123, '\x5A'));
+    EXPECT_NE(listing.find(";- The file holds 123h bytes after the load image, which are not listed.\n"),
+              std::string::npos) << listing;
+    EXPECT_EQ(assemble(listing, preamble), mz.image) << listing;
+}
+
+}  // namespace
