@@ -421,9 +421,8 @@ private:
     template <size_t Left>
     friend class fixed_fields;
 
-    // For line_batch, which makes sure once that its lines' room is at
-    // least `overshoot`, and for the constructor above.
-    friend class line_batch;
+    // For in_room and the constructor above, which have made sure that
+    // the room is at least `overshoot`.
     struct room_checked {};
     line_builder(char* out, size_t room, const line_rules& rules, uint32_t column, room_checked)
         : begin_(out),

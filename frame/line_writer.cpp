@@ -52,33 +52,6 @@ void write_line(tool_context& ctx, std::string_view text)
 
 }  // namespace
 
-line_batch::line_batch(tool_context& ctx, size_t line_room)
-    : ctx_(ctx),
-      line_room_(line_room),
-      line_batches_(!(ctx.variant.writer == line_writer::paged || (ctx.on_console() && ctx.io.keys)))
-{
-    // A line's room holds its line end and what its builder writes past it.
-    if (line_room_ < line_builder::overshoot + 1 || line_room_ > report_buffer::capacity / 2)
-        throw std::invalid_argument("line room out of a report buffer's range");
-    take_room();
-}
-
-void line_batch::take_room()
-{
-    start_ = next_ = ctx_.buffer.room(line_room_);
-    // A line begun at `last_` or before has its room.
-    last_ = line_batches_ ? start_ + (ctx_.buffer.room_left() - line_room_) : start_;
-}
-
-void line_batch::end_batch()
-{
-    if (next_ == start_)
-        return;
-    ctx_.buffer.keep(start_, static_cast<size_t>(next_ - start_));
-    after_line(ctx_);
-    take_room();
-}
-
 line_rules report_rules(tool_context& ctx)
 {
     const line_writer writer = ctx.variant.writer;

@@ -34,54 +34,6 @@ inline void put_line(tool_context& ctx, line_text& line) { put_line(ctx, line.li
 // each line of it.
 void put_lines(tool_context& ctx, std::string_view lines);
 
-// Lines built in place at the end of the report buffer by a builder that
-// begin_line gives, each kept with its line end by end_line: the way of a
-// fast path that builds many lines, without a buffer of its own.  The lines
-// of a batch are kept in the buffer at end_batch, which then does what
-// follows each line in put_line (the write check, then the page count or
-// the console pause).  A batch ends after each line when pages are counted
-// or someone at the console may pause after any line; otherwise when the
-// next line might not fit in the buffer, and at end_batch.  Nothing else
-// writes to the report while a batch is open.
-class line_batch {
-public:
-    // The lines built are at most `line_room` bytes, their line end and
-    // what their builder writes past its text (line_builder::overshoot)
-    // included.
-    line_batch(tool_context& ctx, size_t line_room);
-
-    line_builder begin_line(const line_rules& rules)
-    {
-        return line_builder(next_, line_room_ - 1, rules, 0, line_builder::room_checked{});
-    }
-
-    // Keeps the `size` bytes (line_builder::finish) of the line built at
-    // begin_line.  It takes the size, not the builder, whose fields can then
-    // stay in registers.
-    void end_line(size_t size)
-    {
-        next_[size] = '\n';
-        next_ += size + 1;
-        if (next_ > last_)
-            end_batch();
-    }
-
-    // Keeps the lines built since the last time and does what follows a
-    // line, once for them.
-    void end_batch();
-
-private:
-    // Takes the room after the bytes kept for the next batch.
-    void take_room();
-
-    tool_context& ctx_;
-    size_t line_room_;
-    bool line_batches_;  // false: every line ends its batch
-    char* start_ = nullptr;  // where the batch's lines begin
-    char* next_ = nullptr;   // where the next line begins
-    char* last_ = nullptr;   // the last place where a next line fits
-};
-
 // Starts the paged writer's pages and writes the first one's heading: each
 // page holds `page_length` lines under the text that `heading` gives for
 // its number (from 1).  Every page but the first begins with a form feed

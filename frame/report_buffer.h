@@ -6,13 +6,12 @@
 #include <cstring>
 #include <memory>
 #include <ostream>
-#include <stdexcept>
 #include <string_view>
 
 namespace frame {
 
 // A byte buffer in front of the report's stream (the console, a file or
-// the spooler), which the line writers append to or build lines in.  The bytes go on when
+// the spooler), which the line writers append to.  The bytes go on when
 // the buffer is full, on flush(), and before the target changes.  A write
 // the target refuses marks the buffer failed for good, and bytes written
 // after that are dropped, as a failed stream drops them.
@@ -43,29 +42,6 @@ public:
         if (size_ == capacity)
             send();
         bytes_[size_++] = c;
-    }
-
-    // Room for `size` bytes (at most capacity) after the bytes kept, which
-    // go on first when less is left: for a line built in place.
-    // keep then keeps the bytes built there.
-    char* room(size_t size)
-    {
-        if (capacity - size_ < size)
-            send();
-        return bytes_.get() + size_;
-    }
-
-    // The bytes free after those kept, where room() points.
-    size_t room_left() const { return capacity - size_; }
-
-    // Keeps the `size` bytes built at `at`, which room() gave, when nothing
-    // has been added since and they fit; a caller that broke that rule
-    // gets std::logic_error instead.
-    void keep(const char* at, size_t size)
-    {
-        if (at != bytes_.get() + size_ || size > capacity - size_)
-            throw std::logic_error("bytes built in a report buffer that moved on");
-        size_ += size;
     }
 
     // Hands the bytes kept to the target without flushing the target.

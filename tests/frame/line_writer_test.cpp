@@ -112,41 +112,4 @@ TEST(PutLines, ABatchWritesAsItsLinesWould)
     }
 }
 
-// Lines built in place in the report buffer write what put_line writes of
-// them, the paged writer's page breaks included, also when they fill the
-// buffer many times over.
-TEST(LineBatch, LinesBuiltInPlaceWriteAsPutLineWould)
-{
-    constexpr int count = 20000;  // about four report buffers of lines
-    for (frame::line_writer writer : {frame::line_writer::quote_aware, frame::line_writer::paged}) {
-        std::string expected, built;
-        for (bool in_place : {false, true}) {
-            frame::tool_variant v = variant_with(writer);
-            writer_run r;
-            frame::tool_context ctx(v, r.io);
-            if (writer == frame::line_writer::paged)
-                frame::start_pages(ctx, [](int page) { return "H " + std::to_string(page); }, 56);
-            frame::line_batch lines(ctx, 256);
-            for (int i = 0; i < count; ++i) {
-                // "%-8u\"%c  \"%*X"
-                const auto n = static_cast<uint32_t>(i);
-                if (in_place) {
-                    frame::line_builder line = lines.begin_line(frame::report_rules(ctx));
-                    line.dec_left(n, 8).quoted(i % 2 ? "a  " : "   ", 3).hex_right(n, 6);
-                    lines.end_line(line.finish());
-                } else {
-                    frame::line_text line;
-                    frame::put_line(ctx, line.start(frame::report_rules(ctx)).dec_left(n, 8)
-                                             .text(i % 2 ? "\"a  \"" : "\"   \"").hex_right(n, 6));
-                }
-            }
-            lines.end_batch();
-            frame::close_output(ctx);
-            (in_place ? built : expected) = r.out.str();
-        }
-        EXPECT_GT(expected.size(), 4 * frame::report_buffer::capacity);
-        EXPECT_EQ(built, expected);
-    }
-}
-
 }  // namespace
