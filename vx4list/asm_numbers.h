@@ -2,14 +2,14 @@
 // writes its operands.
 #pragma once
 
+#include <cstdint>
 #include <string>
-#include <string_view>
 
 namespace vx4list {
 
-// Appends the hex digits `digits` (any case, no prefix) as an assembler
-// number: upper case, at least two digits, a leading 0 before a letter, and
-// a trailing 'h' (9 -> 09h, befc -> 0BEFCh, 4c00 -> 4C00h).
-void append_asm_hex(std::string& text, std::string_view digits);
+// Appends `value` as an assembler number: upper-case hex digits, at least
+// two, a leading 0 before a letter, and a trailing 'h' (9 -> 09h,
+// 0xBEFC -> 0BEFCh, 0x4C00 -> 4C00h).
+void append_asm_number(std::string& text, uint64_t value);
 
 }  // namespace vx4list

@@ -52,13 +52,6 @@ void append_upper(std::string& out, std::string_view word)
         out += frame::upper_case(c);
 }
 
-void append_number(std::string& out, uint64_t value)
-{
-    std::string digits;
-    frame::append_hex(digits, value, 1);
-    append_asm_hex(out, digits);
-}
-
 uint64_t mask_of(uint16_t bits) { return bits >= 64 ? ~uint64_t{0} : (uint64_t{1} << bits) - 1; }
 
 bool is_string_op(const ZydisDecodedInstruction& ins)
@@ -278,7 +271,7 @@ bool write_memory32(const ZydisDecodedInstruction& ins, const ZydisDecodedOperan
     const int64_t disp = o.mem.disp.value;
     if (base == ZYDIS_REGISTER_NONE && index == ZYDIS_REGISTER_NONE) {
         out += "dword ";
-        append_number(out, static_cast<uint64_t>(disp) & 0xFFFFFFFFu);
+        append_asm_number(out, static_cast<uint64_t>(disp) & 0xFFFFFFFFu);
         out += ']';
         return true;
     }
@@ -303,11 +296,11 @@ bool write_memory32(const ZydisDecodedInstruction& ins, const ZydisDecodedOperan
     if (mod == 1) {
         if (disp != 0 || base != ZYDIS_REGISTER_EBP) {
             out += disp < 0 ? '-' : '+';
-            append_number(out, static_cast<uint64_t>(disp < 0 ? -disp : disp));
+            append_asm_number(out, static_cast<uint64_t>(disp < 0 ? -disp : disp));
         }
     } else if (o.mem.disp.has_displacement && (mod == 2 || base == ZYDIS_REGISTER_NONE)) {
         out += '+';
-        append_number(out, static_cast<uint64_t>(disp) & 0xFFFFFFFFu);
+        append_asm_number(out, static_cast<uint64_t>(disp) & 0xFFFFFFFFu);
     }
     out += ']';
     return true;
@@ -366,16 +359,16 @@ bool write_memory(const decoded& d, const ZydisDecodedOperand& o, const prefix_s
     }
     if (direct) {
         if (name.empty())
-            append_number(out, static_cast<uint64_t>(disp) & 0xFFFF);
+            append_asm_number(out, static_cast<uint64_t>(disp) & 0xFFFF);
         else
             out += name;
     } else if (modrm && m.mod == 1) {
         out += disp < 0 ? '-' : '+';
-        append_number(out, static_cast<uint64_t>(disp < 0 ? -disp : disp));
+        append_asm_number(out, static_cast<uint64_t>(disp < 0 ? -disp : disp));
     } else if (o.mem.disp.has_displacement) {
         out += '+';
         if (name.empty())
-            append_number(out, static_cast<uint64_t>(disp) & 0xFFFF);
+            append_asm_number(out, static_cast<uint64_t>(disp) & 0xFFFF);
         else
             out += name;
     }
@@ -518,10 +511,10 @@ bool instruction_text(const decoded& d, std::string_view branch, bool short_dist
             segment_used = p.segment != nullptr;
             break;
         case ZYDIS_OPERAND_TYPE_POINTER:
-            append_number(operands, o.ptr.segment);
+            append_asm_number(operands, o.ptr.segment);
             operands += ':';
             if (names.far_offset.empty())
-                append_number(operands, o.ptr.offset);
+                append_asm_number(operands, o.ptr.offset);
             else
                 operands += names.far_offset;
             break;
@@ -556,7 +549,7 @@ bool instruction_text(const decoded& d, std::string_view branch, bool short_dist
                 // A byte the processor widens by its sign is shown at its full width.
                 const bool widened = ins.opcode_map == ZYDIS_OPCODE_MAP_DEFAULT &&
                                      (ins.opcode == 0x83 || ins.opcode == 0x6A || ins.opcode == 0x6B);
-                append_number(operands, o.imm.value.u & mask_of(widened ? ins.operand_width : o.size ? o.size : 16));
+                append_asm_number(operands, o.imm.value.u & mask_of(widened ? ins.operand_width : o.size ? o.size : 16));
             }
             break;
         default:

@@ -326,9 +326,7 @@ void write_heading(frame::tool_context& ctx, const std::string& input_name, cons
     text += rule;
     if (s.from != s.to) {
         text += "\t\tORG\t";
-        std::string digits;
-        frame::append_hex(digits, origin + s.from, 1);
-        append_asm_hex(text, digits);
+        append_asm_number(text, origin + s.from);
         text += '\n';
     }
     put_block(ctx, text);

@@ -15,19 +15,6 @@
 
 namespace vx4list {
 
-namespace {
-
-
-void append_number(std::string& out, uint64_t value)
-{
-    std::string digits;
-    frame::append_hex(digits, value, 1);
-    append_asm_hex(out, digits);
-}
-
-
-}  // namespace
-
 listing_writer::listing_writer(const program_image& image, const code_map& map, const decoder& dec,
                                frame::data_walk& data, frame::data_walk& probe, uint64_t origin, std::string& out)
     : image_(image), map_(map), dec_(dec), data_(data), probe_(probe), origin_(origin), out_(out)
@@ -113,7 +100,7 @@ std::string listing_writer::data_name(int64_t base, uint16_t value) const
     const int64_t differ = address - value;
     if (differ != 0) {
         name += differ > 0 ? '-' : '+';
-        append_number(name, static_cast<uint64_t>(differ > 0 ? differ : -differ));
+        append_asm_number(name, static_cast<uint64_t>(differ > 0 ? differ : -differ));
     }
     return name;
 }
@@ -203,7 +190,7 @@ void listing_writer::branch_text(const decoded& d, uint64_t at, bool& short_dist
     const int64_t naive = static_cast<int64_t>(origin_) + next + rel;
     exact = naive == static_cast<int64_t>(origin_) + target && naive >= 0;
     if (exact)
-        append_number(branch_, static_cast<uint64_t>(naive));
+        append_asm_number(branch_, static_cast<uint64_t>(naive));
 }
 
 // A far branch to code the walk followed: the label less its segment's
@@ -229,7 +216,7 @@ std::string listing_writer::far_target_name(const decoded& d, uint64_t at) const
     const int64_t differ = static_cast<int64_t>(origin_) + base;
     if (differ != 0) {
         name += differ > 0 ? '-' : '+';
-        append_number(name, static_cast<uint64_t>(differ > 0 ? differ : -differ));
+        append_asm_number(name, static_cast<uint64_t>(differ > 0 ? differ : -differ));
     }
     name += ')';
     return name;
@@ -273,7 +260,7 @@ void listing_writer::write_instruction(uint64_t at)
         for (uint8_t i = 0; i < d_.ins.length; ++i) {
             if (i > 0)
                 operands_ += ',';
-            append_number(operands_, bytes[pos + i]);
+            append_asm_number(operands_, bytes[pos + i]);
         }
         note_.clear();
         plain_text(d_, origin_ + at, note_);
@@ -295,7 +282,7 @@ void listing_writer::write_table_word(uint64_t at)
         operands_ = "Offset ";
         operands_ += label_name(word);
     } else {
-        append_number(operands_, word);
+        append_asm_number(operands_, word);
     }
     put_statement(map_.flags(at) & flag_target, at, "DW", operands_, bytes.data() + pos, 2, {});
     counts_.data_bytes += 2;
